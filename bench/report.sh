@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the project and writes a report (report.md and PNG charts): the engine
 # against aria2c and curl from a loopback, a capped and an nginx server, the JSON and regex engines, the toolkit's frames, start-up, panel fill
-# and search, and the launcher's memory, each beside its peer in the same run.
+# and search, and the launcher's memory and idle CPU, each beside its peer in the same run.
 #
 #   bench/report.sh [--small] [--no-build] [OUT_DIR]
 #   --small     small files and short measuring times (what CI runs so the report cannot rot)
@@ -31,7 +31,7 @@ if [ "$do_build" = 1 ]; then
     screen_bench quillbay quillbay_standins
 fi
 
-if [ "$mode" = small ]; then sizes=(4M); min_time=0.01; else sizes=(4M 32M 256M 1G); min_time=0.5; fi
+if [ "$mode" = small ]; then sizes=(4M); min_time=0.01; idle=5; else sizes=(4M 32M 256M 1G); min_time=0.5; idle=30; fi
 
 for size in "${sizes[@]}"; do
   QB_BENCH_TSV="$out/engine.tsv" bash "$root/bench/engine/run.sh" "$size" "$build/bench/xldl_get" "$build/bench/range_server"
@@ -40,8 +40,9 @@ for program in scripting_bench toolkit_bench screen_bench; do
   "$build/bench/$program" --benchmark_min_time="$min_time" --ratios_out="$out/ratios.tsv"
 done
 if [ -n "${DISPLAY:-}" ]; then
-  bash "$root/bench/memory/launcher_rss.sh" "$build" "$out/memory.tsv"
+  bash "$root/bench/memory/launcher_rss.sh" "$build" "$out/memory.tsv" "$out/cpu.tsv" "$idle"
 else
-  xvfb-run -a -s "-screen 0 1600x1000x24" bash "$root/bench/memory/launcher_rss.sh" "$build" "$out/memory.tsv"
+  xvfb-run -a -s "-screen 0 1600x1000x24" bash "$root/bench/memory/launcher_rss.sh" "$build" "$out/memory.tsv" \
+    "$out/cpu.tsv" "$idle"
 fi
 python3 "$root/bench/report.py" "$out" "$mode"
