@@ -74,15 +74,19 @@ tt_expect "two pages" test "$(pages 幻灯片.pdf)" = 2
 tt_expect "slide text" sh -c 'pdftotext -f 2 幻灯片.pdf - | grep -q "Slide page 2"'
 
 tt_tool pdf_merge
-tt_case "pdf_merge joins a folder's PDFs in name order"
+tt_case "pdf_merge joins a folder's PDFs in natural name order, passing over what is no PDF"
 mkdir 合并
 doc_text_pdf 合并/1-first.pdf 2 First
 doc_text_pdf 合并/2-second.pdf 1 Second
-doc_text_pdf 合并/3-third.pdf 3 Third
+doc_text_pdf 合并/10-third.pdf 3 Third
+printf 'Bud1' >合并/.DS_Store
+echo "目录" >合并/说明.txt
 tt_batch "$TT_DIR/合并" "$TT_DIR/全部.pdf"
 tt_expect_success
 tt_expect "6 pages" test "$(pages 全部.pdf)" = 6
-tt_expect "second file on page 3" sh -c 'pdftotext -f 3 -l 3 全部.pdf - | grep -q "Second page 1"'
+tt_expect "second file on page 3, the tenth after it" sh -c 'pdftotext -f 3 -l 3 全部.pdf - | grep -q "Second page 1" &&
+  pdftotext -f 4 -l 4 全部.pdf - | grep -q "Third page 1"'
+tt_expect "says which file it passed over" grep -q "已跳过 说明.txt（这不是 PDF 文件" "$TT_ERR"
 tt_case "pdf_merge never replaces an existing output"
 tt_expect_no_overwrite "$TT_DIR/全部.pdf" "$TT_DIR/合并"
 
@@ -140,17 +144,19 @@ tt_expect "no longer encrypted" sh -c '! qpdf --is-encrypted 解密.pdf'
 tt_expect "pages kept" test "$(pages 解密.pdf)" = 2
 
 tt_tool batch_rename
-tt_case "batch_rename numbers a folder's files in name order, extensions kept"
+tt_case "batch_rename numbers a folder's files in name order, extensions kept, a name with a newline too"
 mkdir 照片
 echo two >照片/a2.png
 echo ten >照片/a10.png
 echo bee >照片/b.JPG
+echo sea >照片/$'c\nd.txt'
 tt_batch "$TT_DIR/照片" "$TT_DIR/记录.txt" 旅行_
 tt_expect_success
 tt_expect "a2 became 01" grep -qx two 照片/旅行_01.png
 tt_expect "a10 became 02" grep -qx ten 照片/旅行_02.png
 tt_expect "extension kept" grep -qx bee 照片/旅行_03.JPG
-tt_expect "three files, no more" test "$(ls 照片 | wc -l)" = 3
+tt_expect "the name with a newline became 04" grep -qx sea 照片/旅行_04.txt
+tt_expect "four files, no more" test "$(find 照片 -type f -printf . | wc -c)" = 4
 tt_expect "record of each renaming" grep -qx "a10.png -> 旅行_02.png" 记录.txt
 tt_case "batch_rename refuses when a new name is taken"
 mkdir 冲突

@@ -25,6 +25,9 @@ tt_sample_pdf sample.pdf 2
 tt_sample_image sample.jpg
 tt_sample_video sample.mp4 2
 tt_sample_text_image sample.png "文件名测试" "Names 123"
+printf '文件名测试\n' >sample.txt
+timeout 120 soffice -env:UserInstallation="file://$TT_DIR/office-profile" --headless --norestore \
+  --convert-to "docx:MS Word 2007 XML" --outdir "$TT_DIR" sample.txt >/dev/null 2>&1
 
 # run_family SLUG SAMPLE EXTENSION OUTPUT-EXTENSION [OPTION...]
 run_family() {
@@ -58,6 +61,19 @@ run_family pdf_encrypt sample.pdf pdf pdf 加密 -secret  # qpdf, a password tha
 run_family image_watermark sample.jpg jpg jpg '%w 100% @file'  # ImageMagick
 run_family video_compress sample.mp4 mp4 mp4      # ffmpeg
 run_family ocr_text sample.png png txt            # tesseract
+run_family word_to_pdf sample.docx docx pdf       # LibreOffice
+
+# A tool that walks a folder reads every name in it, all at once.
+tt_tool image_resize
+tt_case "image_resize on a folder holding every name"
+mkdir "$TT_DIR/-照片"
+for name in "${names[@]}"; do cp sample.jpg "$TT_DIR/-照片/$name.jpg"; done
+cd "$TT_DIR/-照片" || exit 1
+tt_batch "$TT_DIR/-照片" "$TT_DIR/-照片-小" 200
+cd "$TT_DIR" || exit 1
+tt_expect_success
+tt_expect "every picture resized" test "$(find "$TT_DIR/-照片-小" -type f -name '*.jpg' -printf . | wc -c)" = "${#names[@]}"
+tt_expect "nothing a name says was run" test -z "$(find "$TT_DIR" -name pwned)"
 
 # A terminal closed or a session ended (HUP), or kill (TERM), while ffmpeg works.
 tt_tool video_compress
@@ -75,5 +91,15 @@ for signal in TERM HUP; do
   tt_expect "no part file left" test -z "$(find "$TT_DIR" -maxdepth 1 -name '.qbtool-part*')"
   tt_expect "no output" test ! -e "$TT_DIR/long-out.mp4"
 done
+
+tt_case "two tools writing into one folder at once both finish"
+tt_sample_video short.mp4 2
+sh "$TT_TOOL" --batch "$TT_DIR/long.mp4" "$TT_DIR/long-out.mp4" 2>"$TT_DIR/long.err" &
+pid=$!
+sleep 0.5
+tt_batch "$TT_DIR/short.mp4" "$TT_DIR/short-out.mp4"
+tt_expect_success
+wait "$pid"
+tt_expect "the longer job's result too: $(cat "$TT_DIR/long.err")" test -s "$TT_DIR/long-out.mp4"
 
 tt_finish

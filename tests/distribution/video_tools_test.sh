@@ -180,4 +180,47 @@ tt_case "video_speed refuses a factor above 4"
 tt_batch "$TT_DIR/片段.mp4" "$TT_DIR/快.mp4" 5
 tt_expect_failure "倍速应为" "$TT_DIR/快.mp4"
 
+# --- the files phones and cameras make, through every tool that takes a video -------------------
+# A phone's portrait video is stored 640x360 with a 90-degree rotation and shown 360x640; cameras
+# write MOV or AVI with PCM sound; older office PCs WMV with WMA.
+mkdir "$TT_DIR/设备"
+ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=2:size=640x360:rate=30 -f lavfi -i sine=duration=2 \
+  -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$TT_DIR/stored.mp4"
+ffmpeg -nostdin -v error -i "$TT_DIR/stored.mp4" -c copy -metadata:s:v:0 rotate=90 "$TT_DIR/设备/1手机.mp4"
+ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=2:size=640x480:rate=25 -f lavfi -i sine=duration=2 \
+  -c:v libx264 -pix_fmt yuv420p -c:a pcm_s16le -shortest "$TT_DIR/设备/2相机.MOV"
+ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=2:size=320x240:rate=25 -f lavfi -i sine=duration=2 \
+  -c:v wmv2 -c:a wmav2 -shortest "$TT_DIR/设备/3会议.wmv"
+
+# FILE's first video stream as shown (its rotation applied), "WxH".
+tt_shown_size() {
+  ffprobe -v error -select_streams v:0 -show_entries stream=width,height:stream_side_data=rotation \
+    -of default=noprint_wrappers=1 "$1" | awk -F= '{ v[$1] = $2 }
+      END { r = v["rotation"] < 0 ? -v["rotation"] : v["rotation"]
+        print (r % 180 == 90) ? v["height"] "x" v["width"] : v["width"] "x" v["height"] }'
+}
+
+for sample in 1手机.mp4 2相机.MOV 3会议.wmv; do
+  for job in "video_compress mp4" "video_convert mp4" "video_cut mp4 0 1" "video_unwatermark mp4" \
+    "video_subtitle mp4 $TT_DIR/字幕.srt" "video_speed mp4" "video_to_gif gif" "video_extract_audio mp3"; do
+    read -r -a job <<<"$job"
+    tt_tool "${job[0]}"
+    tt_case "${job[0]} works on $sample"
+    output="$TT_DIR/${job[0]}-${sample%.*}.${job[1]}"
+    tt_batch "$TT_DIR/设备/$sample" "$output" "${job[@]:2}"
+    tt_expect_success
+    [ "$sample" = 1手机.mp4 ] || continue
+    case ${job[1]} in
+      mp4) tt_expect "upright, as the phone shows it" test "$(tt_shown_size "$output")" = 360x640 ;;
+      gif) tt_expect "upright, as the phone shows it" sh -c "identify -format '%w %h\n' '$output' | head -n 1 | awk '{ exit !(\$1 < \$2) }'" ;;
+    esac
+  done
+done
+tt_tool video_merge
+tt_case "video_merge joins a phone's, a camera's and a WMV, at the phone video's shown size"
+tt_batch "$TT_DIR/设备" "$TT_DIR/设备合并.mp4"
+tt_expect_success
+tt_expect "the sum of the durations" tt_duration_is "$TT_DIR/设备合并.mp4" 6
+tt_expect "the phone video's shown size" test "$(tt_shown_size "$TT_DIR/设备合并.mp4")" = 360x640
+
 tt_finish

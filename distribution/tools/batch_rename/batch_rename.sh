@@ -34,7 +34,8 @@ check_start() { [[ $1 =~ ^[0-9]{1,9}$ ]] || qb_fail 1 "起始编号应为整数�
 # name belongs to a file already there, so nothing is ever overwritten.
 plan() {
   local folder=$1 prefix=${PREFIX:-$(basename -- "$1")_} name ext last width i=0 clash=""
-  mapfile -t OLD_NAMES < <(find "$folder" -maxdepth 1 -type f ! -name '.*' -printf '%f\n' | sort -V)
+  # NUL-separated: a name may hold a newline.
+  mapfile -d '' OLD_NAMES < <(find "$folder" -maxdepth 1 -type f ! -name '.*' -printf '%f\0' | sort -z -V)
   last=$((10#$START + ${#OLD_NAMES[@]} - 1))
   width=${#last}
   [ "$width" -lt 2 ] && width=2
@@ -80,8 +81,10 @@ tool_batch_options() {
   return 0
 }
 
+# All or nothing: when a rename fails (a file appeared meanwhile, no permission), the renames done
+# so far are undone, so the folder is as it was.
 tool_run() {
-  local folder=$1 output=$2 temp i done=0
+  local folder=$1 output=$2 temp i done=()
   plan "$folder"
   temp=$(qb_temp_beside "$output")
   for i in "${!OLD_NAMES[@]}"; do
@@ -89,14 +92,23 @@ tool_run() {
     # -n and a look afterwards: a file that appeared meanwhile is left alone and stops the run.
     if ! mv -n -- "$folder/${OLD_NAMES[$i]}" "$folder/${NEW_NAMES[$i]}" 2>/dev/null ||
       [ -e "$folder/${OLD_NAMES[$i]}" ]; then
-      qb_publish "$temp" "$output"
-      qb_fail 5 "无法把“${OLD_NAMES[$i]}”重命名为“${NEW_NAMES[$i]}”，已停止；已完成 $done 个，记录见：$output"
+      undo_renames "$folder" "${done[@]}"
+      qb_fail 5 "无法把“${OLD_NAMES[$i]}”重命名为“${NEW_NAMES[$i]}”，已停止，已改的文件名都已恢复原样。"
     fi
+    done+=("$i")
     printf '%s -> %s\n' "${OLD_NAMES[$i]}" "${NEW_NAMES[$i]}" >>"$temp"
-    done=$((done + 1))
     echo $(((i + 1) * 100 / ${#OLD_NAMES[@]}))
   done
   qb_publish "$temp" "$output"
+}
+
+# Gives the files renamed at the given plan positions their old names back, last first.
+undo_renames() {
+  local folder=$1 k
+  shift
+  for ((k = $#; k >= 1; k--)); do
+    mv -n -- "$folder/${NEW_NAMES[${!k}]}" "$folder/${OLD_NAMES[${!k}]}" 2>/dev/null
+  done
 }
 
 tool_done() {

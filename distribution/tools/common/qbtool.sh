@@ -253,6 +253,9 @@ qb_temp_beside() {
     qb_fail 4 "没有权限在此文件夹中写入：$(dirname -- "$out")"
   # mktemp makes the file private; the result is an ordinary file of the user's.
   chmod "$(printf '%o' $((0666 & ~$(umask))))" -- "$temp"
+  # Noted, so that an unfinished job removes its own part files and never another tool's
+  # writing into the same folder.
+  printf '%s\0' "$temp" >>"$QB_WORK/parts"
   printf '%s\n' "$temp"
 }
 
@@ -290,6 +293,28 @@ QB_OUTPUT_DIRECTORY=""
 qb_media_duration() {
   ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null |
     awk 'NR == 1 && $1 ~ /^[0-9.]+$/ { print $1; found = 1 } END { if (!found) print 0 }'
+}
+
+# The first video stream's size as shown, "WxH": a phone's portrait video is stored landscape with
+# a rotation, which ffmpeg applies before any filter, so filters see the size shown.
+qb_video_size() {
+  ffprobe -v error -select_streams v:0 -show_entries stream=width,height:stream_side_data=rotation \
+    -of default=noprint_wrappers=1 -- "$1" 2>/dev/null |
+    awk -F= '$1 == "width" && w == "" { w = $2 } $1 == "height" && h == "" { h = $2 } $1 == "rotation" { r = $2 }
+      END { if (w !~ /^[0-9]+$/ || h !~ /^[0-9]+$/) exit 1; if (r < 0) r = -r; if (r % 180 == 90) { t = w; w = h; h = t }
+        print w "x" h }'
+}
+
+# The sound options for an mp4 made from FILE, as words: its first sound stream copied when mp4
+# holds that codec, otherwise made AAC (a camera's PCM, a WMV's WMA); nothing without sound.
+qb_mp4_audio_options() {
+  local codec
+  codec=$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null | head -n 1)
+  case $codec in
+    "") ;;
+    aac | mp3 | ac3 | eac3 | alac) echo "-c:a copy" ;;
+    *) echo "-c:a aac -b:a 192k" ;;
+  esac
 }
 
 # Runs ffmpeg with its machine-readable progress turned into percentages of DURATION seconds.
@@ -608,7 +633,14 @@ qb_discard_partial() {
   local output=$1 made=""
   [ -f "$QB_WORK/output-directory" ] && made=$(cat -- "$QB_WORK/output-directory")
   [ -n "$made" ] && [ -d "$made" ] && rm -rf -- "$made"
-  rm -f -- "$(dirname -- "$output")"/.qbtool-part.* 2>/dev/null
+  qb_remove_parts
+}
+
+# Removes the part files this tool made that are still there (a finished one was renamed).
+qb_remove_parts() {
+  [ -f "$QB_WORK/parts" ] || return 0
+  xargs -0 rm -f -- <"$QB_WORK/parts" 2>/dev/null
+  rm -f -- "$QB_WORK/parts"
 }
 
 # Whatever ends the tool (取消, Ctrl+C, a closed terminal, a session that ends, kill) ends the
@@ -655,9 +687,43 @@ qb_run_job() {
   [ "$cancelled" = 1 ] && status=1
   [ "$reader_status" -ne 0 ] && [ "$status" -eq 0 ] && [ ! -e "$output" ] && status=1
   [ "$status" -ne 0 ] && qb_discard_partial "$output"
-  rm -f -- "$(dirname -- "$output")"/.qbtool-part.* 2>/dev/null
+  qb_remove_parts
   QB_OUTPUT_PENDING=""
   return "$status"
+}
+
+# A tool that takes several files takes a folder in batch mode: its files in natural name order
+# (1, 2, 10), as the window sorts them. Hidden files (.DS_Store, ._*) and files the tool cannot
+# take are passed over, each with a note on stderr; fewer than two usable files end the job.
+qb_folder_inputs() {
+  local folder=$1 files=() sources=() i reason
+  # Absolute, so that a folder named like an option ("-pdfs") stays a folder to find.
+  mapfile -d '' files < <(find "$(qb_absolute "$folder")" -maxdepth 1 -type f ! -name '.*' -print0)
+  QB_INPUTS=("${files[@]}")
+  qb_alias_inputs
+  qb_sort_inputs
+  qb_hook tool_needs && tool_needs
+  files=() sources=()
+  for i in "${!QB_INPUTS[@]}"; do
+    if ! qb_hook tool_check || reason=$( (tool_check "${QB_INPUTS[i]}") 2>&1 >/dev/null); then
+      files+=("${QB_INPUTS[i]}") sources+=("${QB_SOURCES[i]}")
+    else
+      printf '%s：已跳过 %s（%s）\n' "$TOOL_TITLE" "$(basename -- "${QB_SOURCES[i]}")" "${reason#"$TOOL_TITLE："}" >&2
+    fi
+  done
+  QB_INPUTS=("${files[@]}") QB_SOURCES=("${sources[@]}")
+  [ ${#QB_INPUTS[@]} -ge 2 ] || qb_fail 2 "文件夹中至少要有两个可以处理的文件：$folder"
+}
+
+# Puts QB_INPUTS, and QB_SOURCES with them, in the natural order of the user's file names
+# (1, 2, 10): the one order of every tool that joins files, chosen in the window or in batch.
+qb_sort_inputs() {
+  local order=() inputs=() sources=() i
+  mapfile -t order < <(for i in "${!QB_SOURCES[@]}"; do
+    printf '%s\t%s\n' "$(basename -- "${QB_SOURCES[i]}" | tr '\n\t' '  ')" "$i"
+  done | sort -t $'\t' -k1,1V | cut -f2)
+  for i in "${order[@]}"; do inputs+=("${QB_INPUTS[i]}") sources+=("${QB_SOURCES[i]}"); done
+  QB_INPUTS=("${inputs[@]}") QB_SOURCES=("${sources[@]}")
 }
 
 qb_batch() {
@@ -669,14 +735,11 @@ qb_batch() {
   local input=$1 output=$2
   shift 2
   QB_INPUTS=("$input")
-  # A tool that takes several files takes a folder in batch mode: its files in natural name
-  # order (1, 2, 10), as the window sorts them.
   if [ "$QB_MULTIPLE" = 1 ] && [ -d "$input" ]; then
-    # Absolute, so that a folder named like an option ("-pdfs") stays a folder to find.
-    mapfile -t QB_INPUTS < <(find "$(qb_absolute "$input")" -maxdepth 1 -type f | sort -V)
-    [ ${#QB_INPUTS[@]} -ge 2 ] || qb_fail 2 "文件夹中至少要有两个文件：$input"
+    qb_folder_inputs "$input"
+  else
+    qb_alias_inputs
   fi
-  qb_alias_inputs
   qb_prepare
   if qb_hook tool_batch_options; then tool_batch_options "$@"; fi
   qb_expect_writable_output "$output"
@@ -709,6 +772,7 @@ qb_window() {
     mapfile -t QB_INPUTS <<<"$chosen"
   fi
   qb_alias_inputs
+  [ "$QB_MULTIPLE" = 1 ] && qb_sort_inputs
   (qb_prepare) || exit $?
   if qb_hook tool_options; then tool_options || exit 1; fi
   local input=${QB_INPUTS[0]} output

@@ -39,7 +39,7 @@ tool_output() {
 
 tool_run() {
   local list=$1 output=$2 files=() file temp size smallest="" geometry append
-  mapfile -t files < <(LC_ALL=C sort -- "$list")
+  mapfile -t files <"$list"
   # The narrowest (or lowest) picture sets the common size, so none is blown up and blurred.
   for file in "${files[@]}"; do
     if [ "$DIRECTION" = 竖 ]; then

@@ -17,11 +17,9 @@ tool_check() { qb_expect_pdf "$1"; }
 # The chooser gives no order of its own: the files go in name order, shown before merging.
 tool_options() {
   [ ${#QB_INPUTS[@]} -ge 2 ] || qb_fail 1 "请至少选择两个 PDF 文件（在文件选择窗口中按住 Ctrl 多选）。"
-  mapfile -t QB_INPUTS < <(printf '%s\n' "${QB_INPUTS[@]}" | sort -V)
-  local rows=() input n=1
-  for input in "${QB_INPUTS[@]}"; do
-    rows+=("$n" "$(basename -- "$input")" "$(qpdf --show-npages -- "$input" 2>/dev/null)")
-    n=$((n + 1))
+  local rows=() i
+  for i in "${!QB_INPUTS[@]}"; do
+    rows+=("$((i + 1))" "$(basename -- "${QB_SOURCES[i]}")" "$(qpdf --show-npages -- "${QB_INPUTS[i]}" 2>/dev/null)")
   done
   zenity --list --title="$TOOL_TITLE" --text="将按以下顺序合并（按文件名排序）：" --ok-label="合并" \
     --cancel-label="取消" --column="顺序" --column="文件" --column="页数" --width=560 --height=400 \

@@ -20,11 +20,9 @@ tool_check() { qb_expect_video "$1"; }
 # The chooser's order is not the user's: the files are joined in name order, shown first.
 tool_options() {
   [ ${#QB_INPUTS[@]} -ge 2 ] || { qb_error_window "请至少选择两个视频（按住 Ctrl 可以多选）。"; return 1; }
-  mapfile -t QB_INPUTS < <(printf '%s\n' "${QB_INPUTS[@]}" | LC_ALL=C sort)
-  local rows=() i=1 path
-  for path in "${QB_INPUTS[@]}"; do
-    rows+=("$i" "$(basename -- "$path")" "$(qb_clock "$(qb_media_duration "$path")")")
-    i=$((i + 1))
+  local rows=() i
+  for i in "${!QB_INPUTS[@]}"; do
+    rows+=("$((i + 1))" "$(basename -- "${QB_SOURCES[i]}")" "$(qb_clock "$(qb_media_duration "${QB_INPUTS[i]}")")")
   done
   zenity --list --title="$TOOL_TITLE" --text="将按以下顺序合并（按文件名排序；需要别的顺序请先给文件改名）：" \
     --column="顺序" --column="文件" --column="时长" --ok-label="开始合并" --cancel-label="取消" \
@@ -36,16 +34,12 @@ qb_clock() { awk -v s="$1" 'BEGIN { s = int(s + 0.5); printf "%02d:%02d:%02d\n",
 # The first video's frame rate as ffmpeg writes it (30000/1001, 25, ...); 30 when it has none.
 qb_frame_rate() {
   local rate
-  rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=avg_frame_rate -of csv=p=0 -- "$1" 2>/dev/null | head -n 1)
+  rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=avg_frame_rate -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null | head -n 1)
   if awk -v r="$rate" 'BEGIN { split(r, f, "/"); if (f[2] == "") f[2] = 1; exit !(f[2] > 0 && f[1] / f[2] >= 1 && f[1] / f[2] <= 120) }'; then
     echo "$rate"
   else
     echo 30
   fi
-}
-
-qb_video_size() {
-  ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 -- "$1" 2>/dev/null | head -n 1
 }
 
 # LIST holds the videos, one a line. Each is scaled into the first one's frame (letterboxed),

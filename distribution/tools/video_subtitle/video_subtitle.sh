@@ -58,7 +58,7 @@ tool_run() {
       qb_fail 2 "字幕文件的编码无法识别（请另存为 UTF-8）：$(basename -- "$SRT")"
   fi
   temp=$(qb_temp_beside "$output")
-  qb_stream_types "$input" | grep -qx audio && audio=(-c:a copy)
+  read -r -a audio <<<"$(qb_mp4_audio_options "$input")"
   echo "# 正在把字幕 $(basename -- "$SRT") 加入视频……"
   qb_ffmpeg "$(qb_media_duration "$input")" -i "$input" -map 0:v:0 -map '0:a:0?' \
     -vf "subtitles=filename='$sub':charenc=UTF-8:force_style='FontName=$FONT_NAME',scale=trunc(iw/2)*2:trunc(ih/2)*2" \

@@ -17,10 +17,6 @@ tool_needs() {
 
 tool_check() { qb_expect_video "$1"; }
 
-qb_video_size() {
-  ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 -- "$1" 2>/dev/null | head -n 1
-}
-
 # A corner box a fifth of the width and an eighth of the height, where logos usually sit.
 qb_corner_box() {
   local corner=$1 width=$2 height=$3 w h margin x y
@@ -81,7 +77,7 @@ tool_run() {
   [ "$w" -ge 2 ] && [ "$h" -ge 2 ] ||
     qb_fail 2 "区域 $BOX 不在画面（${width}×${height}）之内"
   temp=$(qb_temp_beside "$output")
-  qb_stream_types "$input" | grep -qx audio && audio=(-c:a copy)
+  read -r -a audio <<<"$(qb_mp4_audio_options "$input")"
   echo "# 正在去除区域 X=$x Y=$y 宽=$w 高=$h 中的水印……"
   qb_ffmpeg "$(qb_media_duration "$input")" -i "$input" -map 0:v:0 -map '0:a:0?' \
     -vf "delogo=x=$x:y=$y:w=$w:h=$h,scale=trunc(iw/2)*2:trunc(ih/2)*2" \
