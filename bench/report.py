@@ -2,7 +2,8 @@
 """Turns the figures bench/report.sh collected into report.md and gnuplot charts.
 
 Reads from OUT_DIR: engine.tsv (engine, size, server, tool, wall s, cpu s, peak KiB), ratios.tsv
-(case, peer, case s, peer s, ratio), memory.tsv (memory, case, KiB) and cpu.tsv (cpu, case, percent). Writes report.md,
+(case, peer, case s, peer s, ratio), memory.tsv (memory, case, KiB), cpu.tsv (cpu, case, percent)
+and ocr.tsv (tool, kind, pictures, tool %, tesseract %, tool s, tesseract s, worse, fields). Writes report.md,
 engine.png, ratios.png and memory.png there.
 """
 import os
@@ -119,6 +120,20 @@ def cpu_section(cpu, seconds):
     return lines + [""]
 
 
+def ocr_section(ocr):
+    if not ocr:
+        return []
+    lines = ["## OCR accuracy", "",
+             "Character accuracy (1 - edit distance / length, blanks aside) of each OCR tool, run from its archive,",
+             "beside plain `tesseract PICTURE - -l chi_sim` on the same pictures: pages of fortunes-zh text",
+             "rendered by `bench/ocr/pages.py`, and identity cards of fictional people. Wall times are per picture.", "",
+             "| tool | pages | n | tool % | tesseract % | worse pages | tool s | tesseract s | card fields |",
+             "|---|---|---:|---:|---:|---:|---:|---:|---:|"]
+    for tool, kind, n, acc, plain, wall, plain_wall, worse, fields in ocr:
+        lines.append(f"| {tool} | {kind} | {n} | {acc} | {plain} | {worse} | {wall} | {plain_wall} | {fields} |")
+    return lines + [""]
+
+
 def main():
     out_dir = sys.argv[1]
     mode = sys.argv[2] if len(sys.argv) > 2 else "full"
@@ -129,6 +144,7 @@ def main():
     lines += ratio_section(out_dir, rows(os.path.join(out_dir, "ratios.tsv")))
     lines += memory_section(out_dir, rows(os.path.join(out_dir, "memory.tsv")))
     lines += cpu_section(rows(os.path.join(out_dir, "cpu.tsv")), 5 if mode == "small" else 30)
+    lines += ocr_section(rows(os.path.join(out_dir, "ocr.tsv")))
     with open(os.path.join(out_dir, "report.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
     print(f"report: {os.path.join(out_dir, 'report.md')}")

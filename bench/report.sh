@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the project and writes a report (report.md and PNG charts): the engine
 # against aria2c and curl from a loopback, a capped and an nginx server, the JSON and regex engines, the toolkit's frames, start-up, panel fill
-# and search, and the launcher's memory and idle CPU, each beside its peer in the same run.
+# and search, the launcher's memory and idle CPU, and the OCR tools' accuracy, each beside its
+# peer in the same run.
 #
 #   bench/report.sh [--small] [--no-build] [OUT_DIR]
 #   --small     small files and short measuring times (what CI runs so the report cannot rot)
@@ -28,7 +29,7 @@ if [ "$do_build" = 1 ]; then
   bash "$root/scripts/setup-debian.sh"
   cmake --preset default -S "$root" > /dev/null
   cmake --build "$build" -j "$(nproc)" --target xldl_get range_server scripting_bench toolkit_bench \
-    screen_bench quillbay quillbay_standins
+    screen_bench quillbay quillbay_standins tool_archives
 fi
 
 if [ "$mode" = small ]; then sizes=(4M); min_time=0.01; idle=5; else sizes=(4M 32M 256M 1G); min_time=0.5; idle=30; fi
@@ -45,4 +46,6 @@ else
   xvfb-run -a -s "-screen 0 1600x1000x24" bash "$root/bench/memory/launcher_rss.sh" "$build" "$out/memory.tsv" \
     "$out/cpu.tsv" "$idle"
 fi
+if [ "$mode" = small ]; then passages=1; else passages=8; fi
+bash "$root/bench/ocr/run.sh" "$build/dist" "$out/ocr.tsv" "$passages"
 python3 "$root/bench/report.py" "$out" "$mode"

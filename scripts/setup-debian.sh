@@ -22,9 +22,11 @@ packages=(
   nginx-light
   # what the office tools behind the cards work with
   zenity xclip xdg-utils ffmpeg imagemagick ghostscript qpdf poppler-utils
-  tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-eng qrencode zbar-tools espeak-ng libheif-examples
+  tesseract-ocr tesseract-ocr-chi-sim tesseract-ocr-chi-sim-vert tesseract-ocr-eng qrencode zbar-tools espeak-ng libheif-examples
   fonts-arphic-gkai00mp fonts-arphic-gbsn00lp fonts-dejavu-core librsvg2-bin
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  # real Chinese text for the OCR benchmark and its test
+  fortunes-zh
 )
 
 $SUDO apt-get update -q

@@ -107,4 +107,18 @@ tt_case "text_to_speech refuses a file that is no UTF-8 text"
 printf '\xff\xfe\x00\x01\xc3\x28binary' >"$TT_DIR/data.txt"
 tt_batch "$TT_DIR/data.txt" "$TT_DIR/data.wav"
 tt_expect_failure "不是 UTF-8 编码的文本文件" "$TT_DIR/data.wav"
+# Pages of real Chinese text, clean, small, photographed, scanned and vertical, and identity cards:
+# the tools never read one worse than plain tesseract does.
+tt_case "ocr_text and ocr_idcard read every kind of page at least as well as plain tesseract"
+if [ -n "${QB_DIST_DIR:-}" ] && [ -r /usr/share/games/fortunes/chinese ]; then
+  bash "$TT_SOURCE/bench/ocr/run.sh" "$QB_DIST_DIR" "$TT_DIR/accuracy.tsv" 1
+  tt_expect "a row for each of the 7 kinds" test "$(wc -l <"$TT_DIR/accuracy.tsv")" = 7
+  tt_expect "no page read worse than plain: $(cat "$TT_DIR/accuracy.tsv")" \
+    awk -F'\t' '$8 != 0 || $4 + 0 < $5 + 0 { exit 1 }' "$TT_DIR/accuracy.tsv"
+  tt_expect "the card's fields found" awk -F'\t' '$1 == "ocr_idcard" && $9 ~ /^[56]/ { found = 1 } END { exit !found }' \
+    "$TT_DIR/accuracy.tsv"
+else
+  tt_bad "needs the build's archives (QB_DIST_DIR) and fortunes-zh"
+fi
+
 tt_finish

@@ -21,14 +21,18 @@ card_fields() {
   perl -CSD -Mutf8 -e '
     use strict; use warnings;
     my @lines = grep { /\S/ } map { s/\s+$//r } <STDIN>;
+    # The marks read into the gap after a label are no part of the card.
+    s/(姓\s*名|性\s*别|民\s*族|出\s*生|住\s*址|公民身份号码)\s*[“”"\x27‘’`]+\s*/$1 /g for @lines;
     my $all = join("\n", @lines);
     my %f;
+    # Between a label and its value the recogniser often reads the gap as quotes or dots.
+    my $sep = qr/[\s:："“”\x27‘’`·.,，、]*/;
     for my $i (0 .. $#lines) {
       my $l = $lines[$i];
-      $f{name} //= $1 if $l =~ /姓\s*名\s*[:：]?\s*(\p{Han}[\p{Han}·]{0,14})/;
-      $f{sex} //= $1 if $l =~ /性\s*别\s*[:：]?\s*(男|女)/;
-      $f{nation} //= $1 if $l =~ /民\s*族\s*[:：]?\s*(\p{Han}{1,8}?)(?:族)?(?:\s|$)/;
-      if (!defined $f{address} && $l =~ /住\s*址\s*[:：]?\s*(.+)$/) {
+      $f{name} //= $1 if $l =~ /姓\s*名$sep(\p{Han}[\p{Han}·]{0,14})/;
+      $f{sex} //= $1 if $l =~ /性\s*别$sep(男|女)/;
+      $f{nation} //= $1 if $l =~ /民\s*族$sep(\p{Han}{1,8}?)(?:族)?(?:\s|$)/;
+      if (!defined $f{address} && $l =~ /住\s*址$sep(.+)$/) {
         my $address = $1;
         # The address runs on over the following lines, up to the number.
         for my $next (@lines[$i + 1 .. $#lines]) {

@@ -39,7 +39,8 @@ invoice_fields() {
       # A name belongs to the party whose block it is in; the buyer comes first on the form.
       $party = "buyer" if $l =~ /购\s*买\s*方/;
       $party = "seller" if $l =~ /销\s*售\s*方/;
-      push @names, [$party, $1] if $l =~ /(?<!项目)(?<!货物)名\s*称\s*[:：]\s*([^\s:：]+)/;
+      # The colon after a name label is often read as a semicolon.
+      push @names, [$party, $1] if $l =~ /(?<!项目)(?<!货物)名\s*称\s*[:：;；]\s*([^\s:：;；]+)/;
     }
     my %name;
     for (@names) { $name{ $_->[0] } //= $_->[1] if defined $_->[0]; }

@@ -22,7 +22,7 @@ tool_run() {
   # any stroke of a character, an eighth of the picture and at least 120 pixels.
   size=$(identify -format '%w %h' -- "$prepared")
   length=$(awk -v s="$size" 'BEGIN { split(s, d, " "); l = (d[1] > d[2] ? d[1] : d[2]) / 8; print int(l < 120 ? 120 : l) }')
-  convert "$prepared" -negate \( -clone 0 -morphology Open "rectangle:${length}x1" \) \
+  convert "$prepared" -colorspace Gray -negate \( -clone 0 -morphology Open "rectangle:${length}x1" \) \
     \( -clone 0 -morphology Open "rectangle:1x${length}" \) \( -clone 1 -clone 2 -compose Lighten -composite \) \
     -delete 1,2 -compose Difference -composite -negate "$clean" 2>>"$QB_WORK/ocr.log" ||
     qb_fail 5 "图片处理失败：$(tail -n 2 -- "$QB_WORK/ocr.log")"
