@@ -5,8 +5,8 @@
                      --stamp tools.stamp
 
 An archive holds the tool's folder (its launch file <slug>.sh, README and whatever else it keeps)
-and the shared common/qbtool.sh, at the archive's root: it is unpacked into the tool's install
-directory. A folder may list files of the system in system-files.txt ("SOURCE DESTINATION", one
+and the shared files of common/ (qbtool.sh and the parts it loads, fonts.conf), at the archive's
+root: it is unpacked into the tool's install directory. A folder may list files of the system in system-files.txt ("SOURCE DESTINATION", one
 pair a line), which are copied in at this moment (material such as font files that Debian ships
 and the repository does not keep).
 
@@ -28,7 +28,6 @@ import sys
 import zipfile
 
 FIXED_DATE = (2026, 1, 1, 0, 0, 0)
-COMMON_FILES = ("qbtool.sh",)
 
 
 # The type of every file extension a tool's chooser names (shared-mime-info's names).
@@ -115,8 +114,9 @@ def members(tools, slug):
     for path in folder.rglob("*"):
         if path.is_file() and path.name != "system-files.txt":
             found[path.relative_to(folder).as_posix()] = path
-    for name in COMMON_FILES:
-        found[name] = tools / "common" / name
+    for path in sorted((tools / "common").iterdir()):
+        if path.is_file():
+            found[path.name] = path
     for source, destination in system_files(folder):
         found[destination] = source
     return found

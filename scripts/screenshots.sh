@@ -2,9 +2,9 @@
 # Writes one screenshot per state of the launcher into docs/screenshots/ (PNG), from a tree that
 # is already built (build/run); it builds nothing. The launcher runs from a scratch copy of the
 # run directory under a private Xvfb with openbox, and its downloads come from a slowed-down
-# local copy of the site, so a download can be caught half-way.
+# local copy of the site, so a download can be caught half-way. Then one tool's windows, each kind.
 #   scripts/screenshots.sh [BUILD_DIR]        (default: build)
-# Needs Xvfb, openbox, xdotool, ImageMagick, sqlite3 and python3. Re-runnable: every file is
+# Needs Xvfb, openbox, xdotool, ImageMagick, sqlite3, python3, ffmpeg and zenity. Re-runnable: every file is
 # written anew.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ repo=$PWD
 build=${1:-build}
 out="$repo/docs/screenshots"
 [ -x "$build/run/quillbay" ] || { echo "screenshots.sh: no launcher in $build/run (build it first)" >&2; exit 2; }
-for tool in Xvfb openbox xdotool xprop import convert sqlite3 python3; do
+for tool in Xvfb openbox xdotool xprop import convert sqlite3 python3 ffmpeg zenity; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 2; }
 done
 
@@ -121,6 +121,48 @@ click 565 221; sleep 2.5; away; shot download-in-progress
 click 1099 30; sleep 1.5; away; shot maximised 1600x1000+0+0
 
 kill "$launcher" 2>/dev/null || true
+
+# A tool's four kinds of window (chooser, options, progress, result), 视频压缩 as installed.
+# window_shot NAME TITLE [NOT_ID]: the visible window of that title (other than NOT_ID, a window
+# that closes) with its frame; its id is left in $shown.
+window_shot() {
+  local id="" candidate
+  for _ in $(seq 50); do
+    for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      [ "$candidate" != "${3:-}" ] && xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "$2" && id=$candidate
+    done
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  [ -n "$id" ] || { echo "screenshots.sh: no window '$2'" >&2; return 1; }
+  sleep 0.8
+  import -frame -window "$id" "$scratch/window.png" && convert "$scratch/window.png" -strip "$out/$1.png"
+  shown=$id
+  echo "$out/$1.png"
+}
+# press_default ID: clicks the button at the bottom right of window ID (zenity's OK).
+press_default() {
+  # xwininfo, since xdotool's geometry under openbox is off by the title bar.
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
+  xdotool mousemove $((x + w - 45)) $((y + h - 25)) click 1
+}
+unzip -q "$build/dist/tools/video_compress.zip" -d "$scratch/tool"
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=duration=30:size=1920x1080:rate=30 -c:v libx264 -preset ultrafast \
+  -pix_fmt yuv420p "$scratch/work/会议录像.mp4"
+(cd "$scratch/work" && exec sh "$scratch/tool/video_compress.sh") >/dev/null 2>&1 &
+pids+=($!)
+window_shot tool-chooser "视频压缩：请选择"
+kill "${pids[-1]}" 2>/dev/null; pkill -f 'zenity --file-selection' || true
+(cd "$scratch/work" && exec sh "$scratch/tool/video_compress.sh" "$scratch/work/会议录像.mp4") >/dev/null 2>&1 &
+pids+=($!)
+window_shot tool-options "视频压缩 - 会议录像.mp4"
+press_default "$shown"
+window_shot tool-progress "视频压缩 - 会议录像.mp4" "$shown"
+for _ in $(seq 360); do [ -e "$scratch/work/会议录像-压缩.mp4" ] && break; sleep 0.5; done
+window_shot tool-result "视频压缩 - 会议录像.mp4" "$shown"
+press_default "$shown"
 for f in "$out"/*.png; do
   size=$(stat -c %s "$f")
   [ "$size" -le 307200 ] || echo "screenshots.sh: $f is $size bytes" >&2

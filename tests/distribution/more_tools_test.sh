@@ -63,4 +63,16 @@ tt_expect_no_overwrite "$TT_DIR/校验.txt" "$TT_DIR/数据.bin"
 tt_case "file_md5 refuses a folder"
 tt_batch "$TT_DIR" "$TT_DIR/目录.txt"
 tt_expect_failure "不是普通文件" "$TT_DIR/目录.txt"
+# The font configuration every archive carries for the tools' windows: Chinese in a modern sans
+# (setup installs WenQuanYi Micro Hei), never the older Song or Kai faces that may sort first.
+tt_case "the tools' windows draw Chinese in a modern CJK sans"
+tt_expect "fonts.conf in the archive" test -r "$TT_DIR/qrcode_maker/fonts.conf"
+# The first font of the sorted sans-serif list that has Chinese: the one a window draws it in.
+first_cjk() {
+  grep -Fx -f <(fc-list ':charset=4e2d' -f '%{family[0]}\n' | sort -u) <(fc-match -s -f '%{family[0]}\n' sans-serif) |
+    head -n 1
+}
+chosen=$(FONTCONFIG_FILE="$TT_DIR/qrcode_maker/fonts.conf" first_cjk)
+tt_expect "a modern sans, not $chosen" sh -c "case '$chosen' in 'Noto Sans CJK SC' | 'Source Han Sans SC' | 'WenQuanYi Micro Hei') ;; *) exit 1 ;; esac"
+
 tt_finish

@@ -839,9 +839,12 @@ qb_batch() {
 }
 
 # The dialogs' own words (file chooser, buttons) in Simplified Chinese, like the tools' texts, when
-# the system has that locale.
+# the system has that locale, in a modern CJK sans (fonts.conf beside this file) unless the user
+# chose a font configuration of their own.
 qb_chinese_dialogs() {
-  local name
+  local name fonts
+  fonts="$(qb_absolute "$(dirname -- "${BASH_SOURCE[0]}")")/fonts.conf"
+  [ -z "${FONTCONFIG_FILE:-}" ] && [ -r "$fonts" ] && export FONTCONFIG_FILE=$fonts
   name=$(locale -a 2>/dev/null | grep -i -m1 '^zh_CN\.utf-\?8$') || return 0
   export LC_MESSAGES=$name LANGUAGE=zh_CN
 }
