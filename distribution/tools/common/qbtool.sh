@@ -715,7 +715,15 @@ qb_prepare() {
 # started (ffmpeg, gs, soffice), not only the shell around them.
 QB_JOB=""
 qb_stop_job() {
-  [ -n "$QB_JOB" ] && kill -TERM -- "-$QB_JOB" 2>/dev/null
+  [ -n "$QB_JOB" ] || return 0
+  kill -TERM -- "-$QB_JOB" 2>/dev/null || return 0
+  # The tool ends only after its programs (ffmpeg finishes its file on TERM): five seconds, then KILL.
+  local i
+  for ((i = 0; i < 50; i++)); do
+    kill -0 -- "-$QB_JOB" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$QB_JOB" 2>/dev/null
   return 0
 }
 
