@@ -143,6 +143,17 @@ tt_expect_success
 tt_expect "no longer encrypted" sh -c '! qpdf --is-encrypted 解密.pdf'
 tt_expect "pages kept" test "$(pages 解密.pdf)" = 2
 
+tt_tool pdf_merge
+tt_case "pdf_merge names a locked PDF and a damaged one, each with its own sentence"
+mkdir 问题
+cp 加密.pdf 问题/1-加密.pdf
+head -c 600 两页.pdf >问题/2-损坏.pdf
+cp 两页.pdf 问题/3-好.pdf
+tt_batch "$TT_DIR/问题" "$TT_DIR/问题合并.pdf"
+tt_expect_failure "至少要有两个" "$TT_DIR/问题合并.pdf"
+tt_expect "the locked one" grep -q "已跳过 1-加密.pdf（PDF 文件有密码保护" "$TT_ERR"
+tt_expect "the damaged one" grep -q "已跳过 2-损坏.pdf（PDF 文件已损坏" "$TT_ERR"
+
 tt_tool batch_rename
 tt_case "batch_rename numbers a folder's files in name order, extensions kept, a name with a newline too"
 mkdir 照片

@@ -44,7 +44,9 @@ run_family() {
     tt_batch "$input" "$output" "$@"
     cd "$TT_DIR" || exit 1
     if [ "$TT_STATUS" -eq 0 ]; then
-      if [ -s "$output" ]; then tt_ok; else tt_bad "exit 0 without $output"; fi
+      if [ -f "$output" ] && [ -s "$output" ]; then tt_ok
+      elif [ -d "$output" ] && [ -n "$(find "$output" -type f -name "$name-*" -print -quit)" ]; then tt_ok
+      else tt_bad "exit 0 without $output (or, a folder, without files named after the input)"; fi
     elif [ -s "$TT_ERR" ] && ! grep -q -- '--help\|Usage:\|usage:' "$TT_ERR"; then
       tt_ok  # refused with its own sentence
     else

@@ -26,6 +26,7 @@
 set -u
 QB_BATCH=0
 QB_MULTIPLE=0          # a tool that takes several files sets this to 1
+QB_CHECKED=0           # 1 once every input has passed tool_check
 TOOL_FILTER=""         # file-chooser filter, zenity syntax: "视频 | *.mp4 *.mkv"
 TOOL_INPUT_KIND=file   # or "directory"
 TOOL_PROGRESS=""       # "pulsate": the job cannot tell how far it is, the window shows it busy
@@ -74,6 +75,15 @@ qb_json_string() {
   s=${s//$'\t'/\\t}
   s=${s//$'\r'/\\r}
   printf '"%s"' "$s"
+}
+
+# The user's own name of FILE, for messages: an input's alias gives the name it stands for.
+qb_name() {
+  local i
+  for i in "${!QB_INPUTS[@]}"; do
+    [ "${QB_INPUTS[i]}" = "$1" ] && { basename -- "${QB_SOURCES[i]}"; return; }
+  done
+  basename -- "$1"
 }
 
 qb_absolute() { case $1 in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$PWD/$1" ;; esac; }
@@ -164,9 +174,9 @@ qb_expect_readable() {
     [ -r "$1" ] && [ -x "$1" ] || qb_fail 2 "没有权限读取文件夹：$1"
     return
   fi
-  [ -f "$1" ] || qb_fail 2 "不是普通文件：$1"
-  [ -r "$1" ] || qb_fail 2 "没有权限读取文件：$1"
-  [ -s "$1" ] || qb_fail 2 "文件是空的：$1"
+  [ -f "$1" ] || qb_fail 2 "不是普通文件：$(qb_name "$1")"
+  [ -r "$1" ] || qb_fail 2 "没有权限读取文件：$(qb_name "$1")"
+  [ -s "$1" ] || qb_fail 2 "文件是空的：$(qb_name "$1")"
 }
 
 # The streams ffprobe finds, one codec_type a line; empty for a file that is no media at all.
@@ -176,39 +186,36 @@ qb_stream_types() {
 
 qb_expect_video() {
   qb_expect_readable "$1"
-  qb_stream_types "$1" | grep -qx video || qb_fail 2 "这不是可以读取的视频文件：$(basename -- "$1")"
+  qb_stream_types "$1" | grep -qx video || qb_fail 2 "这不是可以读取的视频文件：$(qb_name "$1")"
   # A picture also has one "video" stream; a video has a duration.
   local duration
   duration=$(qb_media_duration "$1")
   awk -v d="$duration" 'BEGIN { exit !(d > 0) }' ||
-    qb_fail 2 "这不是可以读取的视频文件：$(basename -- "$1")"
+    qb_fail 2 "这不是可以读取的视频文件：$(qb_name "$1")"
 }
 
 qb_expect_audio() {
   qb_expect_readable "$1"
-  qb_stream_types "$1" | grep -qx audio || qb_fail 2 "文件中没有可以读取的音频：$(basename -- "$1")"
+  qb_stream_types "$1" | grep -qx audio || qb_fail 2 "文件中没有可以读取的音频：$(qb_name "$1")"
 }
 
 qb_expect_image() {
   qb_expect_readable "$1"
-  identify -- "$1" >/dev/null 2>&1 || qb_fail 2 "这不是可以读取的图片文件：$(basename -- "$1")"
+  identify -- "$1" >/dev/null 2>&1 || qb_fail 2 "这不是可以读取的图片文件：$(qb_name "$1")"
 }
 
+# A PDF whose pages can be read: its page tree is parsed, not every stream decoded (a full check
+# of a scanned page takes most of a second; merging ten of them with qpdf takes a twentieth).
 qb_expect_pdf() {
   qb_expect_readable "$1"
-  [ "$(head -c 5 -- "$1")" = "%PDF-" ] || qb_fail 2 "这不是 PDF 文件：$(basename -- "$1")"
-  local check
-  check=$(qpdf --check -- "$1" 2>&1)
+  [ "$(head -c 5 -- "$1")" = "%PDF-" ] || qb_fail 2 "这不是 PDF 文件：$(qb_name "$1")"
+  local pages
+  pages=$(qpdf --show-npages -- "$1" 2>/dev/null)
   case $? in
-    0 | 3) ;;  # 3: warnings only, the file still reads
-    2)
-      if printf '%s' "$check" | grep -qi 'password'; then
-        qb_fail 2 "PDF 文件有密码保护，请先解密：$(basename -- "$1")"
-      fi
-      qb_fail 2 "PDF 文件已损坏，无法读取：$(basename -- "$1")"
-      ;;
-    *) qb_fail 2 "PDF 文件已损坏，无法读取：$(basename -- "$1")" ;;
+    0 | 3) [ "${pages:-0}" -ge 1 ] 2>/dev/null && return 0 ;;  # 3: warnings only, the file still reads
   esac
+  qpdf --requires-password -- "$1" >/dev/null 2>&1 && qb_fail 2 "PDF 文件有密码保护，请先解密：$(qb_name "$1")"
+  qb_fail 2 "PDF 文件已损坏，无法读取：$(qb_name "$1")"
 }
 
 # --- output ------------------------------------------------------------------------------------
@@ -468,7 +475,7 @@ qb_ocr_fields() {
   echo "10"
   echo "# 正在识别${what}……"
   qb_ocr_text "$input" "$fields" >"$text" || qb_fail 5 "识别失败：$(tail -n 2 -- "$QB_WORK/ocr.log")"
-  [ -n "$(tr -d '[:space:]' <"$text")" ] || qb_fail 2 "图片中没有识别到文字：$(basename -- "$input")"
+  [ -n "$(tr -d '[:space:]' <"$text")" ] || qb_fail 2 "图片中没有识别到文字：$(qb_name "$input")"
   echo "90"
   temp=$(qb_temp_beside "$output")
   "$fields" <"$text" >"$temp" || { rm -f -- "$temp"; qb_fail 5 "无法整理识别结果。"; }
@@ -705,6 +712,7 @@ qb_hook() { declare -F "$1" >/dev/null; }
 
 qb_prepare() {
   qb_hook tool_needs && tool_needs
+  [ "$QB_CHECKED" = 1 ] && return 0
   local input
   for input in "${QB_INPUTS[@]}"; do
     if qb_hook tool_check; then tool_check "$input"; else qb_expect_readable "$input"; fi
@@ -810,7 +818,7 @@ qb_folder_inputs() {
       printf '%s：已跳过 %s（%s）\n' "$TOOL_TITLE" "$(basename -- "${QB_SOURCES[i]}")" "${reason#"$TOOL_TITLE："}" >&2
     fi
   done
-  QB_INPUTS=("${files[@]}") QB_SOURCES=("${sources[@]}")
+  QB_INPUTS=("${files[@]}") QB_SOURCES=("${sources[@]}") QB_CHECKED=1
   [ ${#QB_INPUTS[@]} -ge 2 ] || qb_fail 2 "文件夹中至少要有两个可以处理的文件：$folder"
 }
 

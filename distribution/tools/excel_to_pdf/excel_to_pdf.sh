@@ -12,7 +12,7 @@ tool_needs() { qb_need_office calc; }
 tool_check() {
   case ${1,,} in
     *.xls | *.xlsx | *.xlsm | *.ods | *.ots | *.csv) ;;
-    *) qb_fail 2 "只能转换 .xls、.xlsx、.ods 或 .csv 表格：$(basename -- "$1")" ;;
+    *) qb_fail 2 "只能转换 .xls、.xlsx、.ods 或 .csv 表格：$(qb_name "$1")" ;;
   esac
   qb_expect_office_document "$1" "Excel 表格"
 }

@@ -24,7 +24,7 @@ tool_check() {
 
 tool_run() {
   local input=$1 output=$2 temp md5 sha
-  echo "# 正在计算 $(basename -- "$input") 的 MD5 和 SHA-256（$(qb_size_text "$(qb_file_size "$input")")）……"
+  echo "# 正在计算 $(qb_name "$input") 的 MD5 和 SHA-256（$(qb_size_text "$(qb_file_size "$input")")）……"
   # Both at once: the second read of a big file comes from the page cache. Reading stdin keeps
   # odd file names out of the programs' output.
   md5sum <"$input" >"$QB_WORK/md5" 2>"$QB_WORK/md5.log" &
@@ -44,7 +44,7 @@ tool_done() {
   sha=$(awk '$1 == "SHA256" { print $2 }' "$2")
   while :; do
     answer=$(zenity --info --no-wrap --title="$TOOL_TITLE" --ok-label="关闭" --extra-button="复制 MD5" \
-      --extra-button="复制 SHA-256" --text="$(qb_markup "文件：$(basename -- "$1")
+      --extra-button="复制 SHA-256" --text="$(qb_markup "文件：$(qb_name "$1")
 MD5：$md5
 SHA-256：$sha
 已保存到：$2")" 2>/dev/null)

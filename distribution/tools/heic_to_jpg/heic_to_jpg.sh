@@ -17,7 +17,7 @@ tool_needs() {
 
 tool_check() {
   qb_expect_readable "$1"
-  heif-info -- "$1" >/dev/null 2>&1 || qb_fail 2 "这不是可以读取的 HEIC/HEIF 照片：$(basename -- "$1")"
+  heif-info -- "$1" >/dev/null 2>&1 || qb_fail 2 "这不是可以读取的 HEIC/HEIF 照片：$(qb_name "$1")"
 }
 
 # Batch option: the JPEG quality 1-100 (default 92).
@@ -30,7 +30,7 @@ tool_batch_options() {
 tool_run() {
   local input=$1 output=$2 temp decoded
   echo "10"
-  echo "# 正在转换 $(basename -- "$input")……"
+  echo "# 正在转换 $(qb_name "$input")……"
   # heif-convert names the pictures of a file holding several of them photo-1.jpg, photo-2.jpg...:
   # the first is the photo itself.
   mkdir -p "$QB_WORK/heif"

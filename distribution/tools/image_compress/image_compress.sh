@@ -60,7 +60,7 @@ tool_run() {
   esac
   temp=$(qb_temp_beside "$output")
   echo "20"
-  echo "# 正在压缩 $(basename -- "$input")（质量 $QUALITY）……"
+  echo "# 正在压缩 $(qb_name "$input")（质量 $QUALITY）……"
   convert -- "${input}[0]" -auto-orient -strip "${args[@]}" "$temp" 2>"$QB_WORK/convert.log" ||
     { rm -f -- "$temp"; qb_fail 5 "压缩失败：$(qb_log_tail "$QB_WORK/convert.log")"; }
   echo "95"

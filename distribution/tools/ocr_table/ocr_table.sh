@@ -33,7 +33,7 @@ tool_run() {
     qb_fail 5 "识别失败：$(tail -n 2 -- "$QB_WORK/ocr.log")"
   echo "80"
   temp=$(qb_temp_beside "$output")
-  tsv_to_csv <"$QB_WORK/words.tsv" >"$temp" || { rm -f -- "$temp"; qb_fail 5 "图片中没有识别到表格文字：$(basename -- "$input")"; }
+  tsv_to_csv <"$QB_WORK/words.tsv" >"$temp" || { rm -f -- "$temp"; qb_fail 5 "图片中没有识别到表格文字：$(qb_name "$input")"; }
   qb_publish "$temp" "$output"
   echo "100"
 }

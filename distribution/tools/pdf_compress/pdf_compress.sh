@@ -29,7 +29,7 @@ tool_run() {
   local input=$1 output=$2 temp pages before after
   temp=$(qb_temp_beside "$output")
   pages=$(qpdf --show-npages -- "$input" 2>/dev/null)
-  echo "# 正在压缩 $(basename -- "$input")（${QUALITY_TEXT[$QUALITY]}）……"
+  echo "# 正在压缩 $(qb_name "$input")（${QUALITY_TEXT[$QUALITY]}）……"
   # Ghostscript names each page as it goes: that is the progress.
   gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dCompatibilityLevel=1.5 -dPDFSETTINGS="${PRESET[$QUALITY]}" \
     -dDetectDuplicateImages=true -sOutputFile="$temp" -- "$input" 2>"$QB_WORK/gs.log" |

@@ -18,7 +18,7 @@ is_encrypted() { qpdf --is-encrypted -- "$1" >/dev/null 2>&1; }
 tool_check() {
   if is_encrypted "$1"; then
     qb_expect_readable "$1"
-    [ "$(head -c 5 -- "$1")" = "%PDF-" ] || qb_fail 2 "这不是 PDF 文件：$(basename -- "$1")"
+    [ "$(head -c 5 -- "$1")" = "%PDF-" ] || qb_fail 2 "这不是 PDF 文件：$(qb_name "$1")"
   else
     qb_expect_pdf "$1"
   fi
@@ -44,7 +44,7 @@ tool_options() {
   fi
   MODE=加密
   while :; do
-    answer=$(zenity --forms --title="$TOOL_TITLE" --text="为 $(basename -- "$input") 设置打开密码（AES-256 加密）：" \
+    answer=$(zenity --forms --title="$TOOL_TITLE" --text="为 $(qb_name "$input") 设置打开密码（AES-256 加密）：" \
       --add-password="密码" --add-password="再次输入密码" --separator=$'\n' --ok-label="加密" \
       --cancel-label="取消" 2>/dev/null) || return 1
     first=$(sed -n 1p <<<"$answer")
@@ -109,7 +109,7 @@ tool_run() {
   if [ "$status" -ne 0 ]; then
     rm -f -- "$temp"
     if grep -qi 'invalid password' "$QB_WORK/qpdf.log"; then
-      [ "$PASSWORD_GIVEN" = 1 ] && qb_fail 2 "密码不正确，无法解密：$(basename -- "$input")"
+      [ "$PASSWORD_GIVEN" = 1 ] && qb_fail 2 "密码不正确，无法解密：$(qb_name "$input")"
       qb_fail 2 "这个 PDF 需要密码才能打开：--batch 输入.pdf 输出.pdf 解密 密码"
     fi
     qb_fail 5 "${MODE}失败：$(qb_log_tail "$QB_WORK/qpdf.log")"

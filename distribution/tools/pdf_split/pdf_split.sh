@@ -58,7 +58,7 @@ tool_run() {
   pages=$(page_count "$input")
   if [ -z "$RANGES" ]; then parts=($(seq "$pages")); else IFS=, read -ra parts <<<"$RANGES"; fi
   width=${#pages}
-  base=$(basename -- "$input")
+  base=$(qb_name "$input")
   base=${base%.*}
   qb_output_directory "$output"
   for part in "${parts[@]}"; do

@@ -50,8 +50,8 @@ tool_run() {
   local input=$1 output=$2 pages base page name device=(-png)
   [ "$FORMAT" = jpg ] && device=(-jpeg -jpegopt quality=90)
   pages=$(qpdf --show-npages -- "$input" 2>/dev/null)
-  [ "${pages:-0}" -ge 1 ] || qb_fail 2 "PDF 文件中没有页面：$(basename -- "$input")"
-  base=$(basename -- "$input")
+  [ "${pages:-0}" -ge 1 ] || qb_fail 2 "PDF 文件中没有页面：$(qb_name "$input")"
+  base=$(qb_name "$input")
   base=${base%.*}
   qb_output_directory "$output"
   for page in $(seq "$pages"); do

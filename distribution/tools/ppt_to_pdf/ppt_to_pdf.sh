@@ -12,7 +12,7 @@ tool_needs() { qb_need_office impress; }
 tool_check() {
   case ${1,,} in
     *.ppt | *.pptx | *.pps | *.ppsx | *.odp | *.otp) ;;
-    *) qb_fail 2 "只能转换 .ppt、.pptx 或 .odp 演示文稿：$(basename -- "$1")" ;;
+    *) qb_fail 2 "只能转换 .ppt、.pptx 或 .odp 演示文稿：$(qb_name "$1")" ;;
   esac
   qb_expect_office_document "$1" "演示文稿"
 }

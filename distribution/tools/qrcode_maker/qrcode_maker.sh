@@ -13,8 +13,8 @@ tool_needs() { qb_need qrencode qrencode; }
 tool_check() {
   qb_expect_readable "$1"
   iconv -f UTF-8 -t UTF-8 -- "$1" >/dev/null 2>&1 ||
-    qb_fail 2 "文本文件不是 UTF-8 编码，请先转换编码：$(basename -- "$1")"
-  [ -n "$(tr -d ' \t\r\n' <"$1")" ] || qb_fail 2 "文本文件中没有文字：$(basename -- "$1")"
+    qb_fail 2 "文本文件不是 UTF-8 编码，请先转换编码：$(qb_name "$1")"
+  [ -n "$(tr -d ' \t\r\n' <"$1")" ] || qb_fail 2 "文本文件中没有文字：$(qb_name "$1")"
 }
 
 tool_run() {

@@ -19,9 +19,9 @@ tool_check() {
   qb_expect_readable "$1"
   # A text file: valid UTF-8 with no NUL bytes, and something to read.
   if ! iconv -f UTF-8 -t UTF-8 -- "$1" >/dev/null 2>&1 || [ "$(tr -d '\000' <"$1" | wc -c)" -ne "$(qb_file_size "$1")" ]; then
-    qb_fail 2 "这不是 UTF-8 编码的文本文件：$(basename -- "$1")"
+    qb_fail 2 "这不是 UTF-8 编码的文本文件：$(qb_name "$1")"
   fi
-  [ -n "$(tr -d '[:space:]' <"$1")" ] || qb_fail 2 "文本文件中没有文字：$(basename -- "$1")"
+  [ -n "$(tr -d '[:space:]' <"$1")" ] || qb_fail 2 "文本文件中没有文字：$(qb_name "$1")"
 }
 
 speed_of() {

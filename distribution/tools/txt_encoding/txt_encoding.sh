@@ -44,7 +44,7 @@ detect_encoding() {
 tool_check() {
   qb_expect_readable "$1"
   detect_encoding "$1" >/dev/null ||
-    qb_fail 2 "无法识别这个文件的编码（不是 UTF-8、GB18030/GBK 或 UTF-16 文本，可能不是文本文件）：$(basename -- "$1")"
+    qb_fail 2 "无法识别这个文件的编码（不是 UTF-8、GB18030/GBK 或 UTF-16 文本，可能不是文本文件）：$(qb_name "$1")"
 }
 
 # Beside the input, the target in the name: "名称-GBK.txt".
@@ -60,7 +60,7 @@ tool_options() {
   DETECTED=$(detect_encoding "$input")
   [ "$DETECTED" = UTF-8 ] && default=GBK
   while :; do
-    found="检测到 $(basename -- "$input") 的编码是：$DETECTED"
+    found="检测到 $(qb_name "$input") 的编码是：$DETECTED"
     [ "$DETECTED" = GB18030 ] && found+="（包含 GBK、GB2312）"
     [ -n "$SOURCE" ] && found="原文件编码（手动指定）：$SOURCE"
     chosen=$(qb_pick "$found

@@ -68,7 +68,7 @@ tool_needs() { qb_need awk mawk; }
 
 tool_check() {
   qb_expect_readable "$1"
-  iconv -f UTF-8 -t UTF-8 -- "$1" >/dev/null 2>&1 || qb_fail 2 "文本文件不是 UTF-8 编码：$(basename -- "$1")"
+  iconv -f UTF-8 -t UTF-8 -- "$1" >/dev/null 2>&1 || qb_fail 2 "文本文件不是 UTF-8 编码：$(qb_name "$1")"
 }
 
 tool_run() {

@@ -29,7 +29,7 @@ tool_run() {
   local input=$1 output=$2 temp audio=()
   temp=$(qb_temp_beside "$output")
   qb_stream_types "$input" | grep -qx audio && audio=(-c:a aac -b:a 128k)
-  echo "# 正在压缩 $(basename -- "$input")（${QUALITY_TEXT[$QUALITY]}）……"
+  echo "# 正在压缩 $(qb_name "$input")（${QUALITY_TEXT[$QUALITY]}）……"
   # Even dimensions for H.264's 4:2:0 sampling; faststart so players can start before the end.
   qb_ffmpeg "$(qb_media_duration "$input")" -i "$input" -map 0:v:0 -map '0:a:0?' \
     -c:v libx264 -preset medium -crf "${CRF[$QUALITY]}" -pix_fmt yuv420p \

@@ -58,7 +58,7 @@ tool_run() {
   qb_resolve_format "$output"
   qb_stream_types "$input" | grep -qx audio && has_audio=1
   if [ "$FORMAT" = mp3 ] && [ "$has_audio" = 0 ]; then
-    qb_fail 2 "视频中没有声音，无法转换成 MP3：$(basename -- "$input")"
+    qb_fail 2 "视频中没有声音，无法转换成 MP3：$(qb_name "$input")"
   fi
   temp=$(qb_temp_beside "$output")
   # Even dimensions: the 4:2:0 sampling every target codec uses needs them.
@@ -74,7 +74,7 @@ tool_run() {
       -c:a libmp3lame -q:a 3 -f avi) ;;
     mp3) args=(-map 0:a:0 -vn -c:a libmp3lame -q:a 2 -f mp3) ;;
   esac
-  echo "# 正在把 $(basename -- "$input") 转换为 ${FORMAT_TEXT[$FORMAT]}……"
+  echo "# 正在把 $(qb_name "$input") 转换为 ${FORMAT_TEXT[$FORMAT]}……"
   qb_ffmpeg "$(qb_media_duration "$input")" -i "$input" "${args[@]}" "$temp"
   qb_publish "$temp" "$output"
 }

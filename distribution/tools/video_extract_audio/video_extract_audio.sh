@@ -18,7 +18,7 @@ tool_needs() {
 
 tool_check() {
   qb_expect_video "$1"
-  qb_stream_types "$1" | grep -qx audio || qb_fail 2 "这个视频没有声音（没有音轨），无法提取音频：$(basename -- "$1")"
+  qb_stream_types "$1" | grep -qx audio || qb_fail 2 "这个视频没有声音（没有音轨），无法提取音频：$(qb_name "$1")"
 }
 
 tool_options() {

@@ -27,7 +27,7 @@ qb_expect_srt() {
   [ -f "$1" ] || qb_fail 2 "找不到字幕文件：$1"
   [ -r "$1" ] || qb_fail 2 "没有权限读取字幕文件：$1"
   grep -aqE '[0-9]+:[0-9]+:[0-9]+[,.][0-9]+ *--> *[0-9]+:[0-9]+:[0-9]+' -- "$1" ||
-    qb_fail 2 "这不是 SRT 字幕文件（没有找到时间轴）：$(basename -- "$1")"
+    qb_fail 2 "这不是 SRT 字幕文件（没有找到时间轴）：$(qb_name "$1")"
 }
 
 # The video first (the file chooser), then the subtitle file, starting beside the video.

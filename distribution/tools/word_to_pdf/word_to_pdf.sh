@@ -14,7 +14,7 @@ tool_needs() { qb_need_office writer; }
 tool_check() {
   case ${1,,} in
     *.doc | *.docx | *.docm | *.odt | *.ott | *.rtf | *.txt) ;;
-    *) qb_fail 2 "只能转换 .doc、.docx、.odt、.rtf 或 .txt 文档：$(basename -- "$1")" ;;
+    *) qb_fail 2 "只能转换 .doc、.docx、.odt、.rtf 或 .txt 文档：$(qb_name "$1")" ;;
   esac
   qb_expect_office_document "$1" "Word 文档"
 }
