@@ -24,7 +24,7 @@ tt_tool() {
     python3 -m zipfile -e "$archive" "$TT_DIR/$slug/" || tt_bad "$slug: cannot unpack $archive"
     return
   fi
-  cp -R -- "$TT_SOURCE"/distribution/tools/"$slug"/* "$TT_SOURCE/distribution/tools/common/qbtool.sh" "$TT_DIR/$slug/"
+  cp -R -- "$TT_SOURCE"/distribution/tools/"$slug"/* "$TT_SOURCE"/distribution/tools/common/* "$TT_DIR/$slug/"
   if [ -f "$TT_DIR/$slug/system-files.txt" ]; then
     while read -r source destination; do
       case $source in '' | '#'*) continue ;; esac

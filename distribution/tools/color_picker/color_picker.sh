@@ -44,14 +44,6 @@ tool_run() {
   qb_publish "$temp" "$output"
 }
 
-qb_copy_text() {
-  if command -v xclip >/dev/null 2>&1; then
-    printf '%s' "$1" | xclip -selection clipboard -i && qb_info_window "已复制：$1"
-  else
-    qb_error_window "复制需要 xclip，请先安装 Debian 软件包 xclip（sudo apt-get install xclip）。"
-  fi
-}
-
 # The window: a start button, a few seconds to move the pointer, then the colour under it, read
 # from a one-pixel shot of the screen.
 tool_window() {
@@ -90,8 +82,8 @@ RGB：<b>$rgb</b>" 2>/dev/null)
       0) continue ;;
     esac
     case $answer in
-      "复制 $hex") qb_copy_text "$hex" ;;
-      "复制 $rgb") qb_copy_text "$rgb" ;;
+      "复制 $hex") printf '%s' "$hex" | qb_clipboard "已复制：$hex" ;;
+      "复制 $rgb") printf '%s' "$rgb" | qb_clipboard "已复制：$rgb" ;;
       *) exit 0 ;;
     esac
     zenity --question --no-wrap --title="$TOOL_TITLE" --ok-label="再取一次" --cancel-label="关闭" \

@@ -1,5 +1,9 @@
-# qbtool.sh: what every office tool shares. A tool's launch file sets TOOL_TITLE, defines its
-# hooks and ends with `qb_main "$@"`; this file is packed beside it in the tool's archive.
+# qbtool.sh: what every office tool shares. A tool's launch file sets TOOL_TITLE, loads the topics
+# it needs (`qb_use media`), defines its hooks and ends with `qb_main "$@"`; this file and its
+# topic files are packed beside it in the tool's archive. The qb_ prefix is this library's alone.
+#
+# Topics: media (ffmpeg: video and sound checks, durations, progress), ocr (tesseract), office
+# (LibreOffice conversions, PDF checks and results), collection (resource collections).
 #
 #   <launch file>                       the window: choose a file, options, progress, result
 #   <launch file> FILE...               the same for files given (as "Open with" does): no
@@ -24,6 +28,16 @@
 # cannot be written (exists, no permission), 5 the job itself failed.
 
 set -u
+QB_LIBRARY=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+
+# Loads topic files: qb_use media ocr office collection.
+qb_use() {
+  local topic
+  for topic in "$@"; do
+    # shellcheck source=/dev/null
+    . "$QB_LIBRARY/qbtool-$topic.sh" || { echo "qbtool: no topic $topic" >&2; exit 3; }
+  done
+}
 QB_BATCH=0
 QB_MULTIPLE=0          # a tool that takes several files sets this to 1
 QB_CHECKED=0           # 1 once every input has passed tool_check
@@ -179,43 +193,9 @@ qb_expect_readable() {
   [ -s "$1" ] || qb_fail 2 "文件是空的：$(qb_name "$1")"
 }
 
-# The streams ffprobe finds, one codec_type a line; empty for a file that is no media at all.
-qb_stream_types() {
-  ffprobe -v error -show_entries stream=codec_type -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null
-}
-
-qb_expect_video() {
-  qb_expect_readable "$1"
-  qb_stream_types "$1" | grep -qx video || qb_fail 2 "这不是可以读取的视频文件：$(qb_name "$1")"
-  # A picture also has one "video" stream; a video has a duration.
-  local duration
-  duration=$(qb_media_duration "$1")
-  awk -v d="$duration" 'BEGIN { exit !(d > 0) }' ||
-    qb_fail 2 "这不是可以读取的视频文件：$(qb_name "$1")"
-}
-
-qb_expect_audio() {
-  qb_expect_readable "$1"
-  qb_stream_types "$1" | grep -qx audio || qb_fail 2 "文件中没有可以读取的音频：$(qb_name "$1")"
-}
-
 qb_expect_image() {
   qb_expect_readable "$1"
   identify -- "$1" >/dev/null 2>&1 || qb_fail 2 "这不是可以读取的图片文件：$(qb_name "$1")"
-}
-
-# A PDF whose pages can be read: its page tree is parsed, not every stream decoded (a full check
-# of a scanned page takes most of a second; merging ten of them with qpdf takes a twentieth).
-qb_expect_pdf() {
-  qb_expect_readable "$1"
-  [ "$(head -c 5 -- "$1")" = "%PDF-" ] || qb_fail 2 "这不是 PDF 文件：$(qb_name "$1")"
-  local pages
-  pages=$(qpdf --show-npages -- "$1" 2>/dev/null)
-  case $? in
-    0 | 3) [ "${pages:-0}" -ge 1 ] 2>/dev/null && return 0 ;;  # 3: warnings only, the file still reads
-  esac
-  qpdf --requires-password -- "$1" >/dev/null 2>&1 && qb_fail 2 "PDF 文件有密码保护，请先解密：$(qb_name "$1")"
-  qb_fail 2 "PDF 文件已损坏，无法读取：$(qb_name "$1")"
 }
 
 # --- output ------------------------------------------------------------------------------------
@@ -295,363 +275,6 @@ qb_output_directory() {
 }
 QB_OUTPUT_DIRECTORY=""
 
-# --- media progress ------------------------------------------------------------------------------
-
-qb_media_duration() {
-  ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null |
-    awk 'NR == 1 && $1 ~ /^[0-9.]+$/ { print $1; found = 1 } END { if (!found) print 0 }'
-}
-
-# The first video stream's size as shown, "WxH": a phone's portrait video is stored landscape with
-# a rotation, which ffmpeg applies before any filter, so filters see the size shown.
-qb_video_size() {
-  ffprobe -v error -select_streams v:0 -show_entries stream=width,height:stream_side_data=rotation \
-    -of default=noprint_wrappers=1 -- "$1" 2>/dev/null |
-    awk -F= '$1 == "width" && w == "" { w = $2 } $1 == "height" && h == "" { h = $2 } $1 == "rotation" { r = $2 }
-      END { if (w !~ /^[0-9]+$/ || h !~ /^[0-9]+$/) exit 1; if (r < 0) r = -r; if (r % 180 == 90) { t = w; w = h; h = t }
-        print w "x" h }'
-}
-
-# The sound options for an mp4 made from FILE, as words: its first sound stream copied when mp4
-# holds that codec, otherwise made AAC (a camera's PCM, a WMV's WMA); nothing without sound.
-qb_mp4_audio_options() {
-  local codec
-  codec=$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null | head -n 1)
-  case $codec in
-    "") ;;
-    aac | mp3 | ac3 | eac3 | alac) echo "-c:a copy" ;;
-    *) echo "-c:a aac -b:a 192k" ;;
-  esac
-}
-
-# Runs ffmpeg with its machine-readable progress turned into percentages of DURATION seconds.
-# Usage: qb_ffmpeg DURATION ffmpeg-arguments...
-qb_ffmpeg() {
-  local duration=$1
-  shift
-  local log="$QB_WORK/ffmpeg.log" status
-  # mawk (Debian's default awk) reads a pipe in large blocks: without -W interactive the window
-  # would see all the progress at the very end.
-  local line_by_line=()
-  awk -W version 2>/dev/null | grep -qi mawk && line_by_line=(-W interactive)
-  ffmpeg -nostdin -hide_banner -loglevel error -y -progress pipe:1 -nostats "$@" 2>"$log" |
-    awk "${line_by_line[@]}" -F= -v d="$duration" '
-      $1 == "out_time_us" && d > 0 { p = int($2 / 10000 / d); if (p > 99) p = 99; if (p >= 0 && p != last) { print p; last = p; fflush() } }
-      $1 == "progress" && $2 == "end" { print 100; fflush() }'
-  status=${PIPESTATUS[0]}
-  if [ "$status" -ne 0 ]; then
-    qb_fail 5 "处理失败：$(tail -n 3 -- "$log" | tr '\n' ' ')"
-  fi
-}
-
-# --- text recognition ------------------------------------------------------------------------
-# Chosen by measurement (bench/ocr): tesseract's own grey levels and thresholding beat any we
-# add, so the picture is only turned upright and flattened; what varies is how the page is
-# segmented, and small text is read enlarged. Every reading that could be right is scored by
-# tesseract's own confidence and the best one wins, so the plain reading is always among them.
-
-# The picture as the recogniser takes it, written to PREPARED: its first frame, turned upright
-# (phones keep the turn in EXIF, which the recogniser ignores), transparency on white.
-qb_ocr_prepare() {
-  convert -- "${1}[0]" -auto-orient -background white -alpha remove -alpha off "$2" 2>>"$QB_WORK/ocr.log"
-}
-
-# One reading of PICTURE into BASE.tsv and BASE.txt, on one thread: tesseract's default threads
-# spin more than they gain, and two readings run side by side. Usage: qb_ocr_read PICTURE BASE LANG PSM
-qb_ocr_read() {
-  OMP_THREAD_LIMIT=1 tesseract "$1" "$2" -l "$3" --psm "$4" tsv txt >/dev/null 2>>"$QB_WORK/ocr.log"
-}
-
-# What a reading's BASE.tsv says, as "CONFIDENCE HEIGHT COLUMNS HAN GAP": the confidence weighted
-# by characters, the median word height in pixels, 1 when text blocks stand side by side
-# (columns, which a single-block reading would run together), the share of Chinese characters
-# in %, and the median gap between neighbouring words of a line in hundredths of their height
-# (vertical columns read across leave the column spacing between single characters).
-qb_ocr_measure() {
-  perl -CSD -Mutf8 -ne '
-    my @f = split /\t/, $_, -1; chomp $f[11] if @f > 11;
-    next if $. == 1 || @f < 12;
-    if ($f[0] == 2) { $blocks{$f[2]} = [@f[6 .. 9]]; next }
-    next unless $f[0] == 5 && $f[10] >= 0 && $f[11] =~ /\S/;
-    my $n = length $f[11]; $conf += $f[10] * $n; $chars += $n; push @h, $f[9]; $text{$f[2]} = 1;
-    $han += () = $f[11] =~ /\p{Han}/g;
-    my $line = "$f[2].$f[3].$f[4]";
-    push @gaps, ($f[6] - $right) / (($f[9] > $height ? $f[9] : $height) || 1) if defined $last && $last eq $line;
-    ($last, $right, $height) = ($line, $f[6] + $f[8], $f[9]);
-    END {
-      my @b = map { $blocks{$_} } grep { $blocks{$_} } keys %text; my $columns = 0;
-      for my $i (0 .. $#b) { for my $j ($i + 1 .. $#b) {
-        my ($a, $c) = @b[$i, $j];
-        my $overlap = (sort { $a <=> $b } ($a->[1] + $a->[3], $c->[1] + $c->[3]))[0] - ($a->[1] > $c->[1] ? $a->[1] : $c->[1]);
-        my $apart = $a->[0] + $a->[2] <= $c->[0] || $c->[0] + $c->[2] <= $a->[0];
-        $columns = 1 if $apart && $overlap > 0.5 * ($a->[3] < $c->[3] ? $a->[3] : $c->[3]);
-      } }
-      @h = sort { $a <=> $b } @h; @gaps = sort { $a <=> $b } @gaps;
-      printf "%.1f %d %d %d %d\n", $chars ? $conf / $chars : 0, @h ? $h[$#h / 2] : 0, $columns,
-        $chars ? 100 * $han / $chars : 0, @gaps ? 100 * $gaps[$#gaps / 2] : 0;
-    }' -- "$1"
-}
-
-# Text of a picture on stdout; spaces the recogniser puts between Chinese characters go.
-# Readings: the whole page as tesseract lays it out, and as one block of lines (better on plain
-# pages, photographs and forms, wrong across columns); enlarged when the text is small; vertical
-# when the data for it is there and the page reads like vertical columns; English when the page is
-# not Chinese. With FIELDS (a function of qb_ocr_fields) the reading whose fields it finds wins.
-# Usage: qb_ocr_text PICTURE [FIELDS]
-qb_ocr_text() {
-  local picture="$QB_WORK/ocr-page.png" base="$QB_WORK/ocr" fields=${2:-} best rank conf height columns han gap
-  qb_ocr_prepare "$1" "$picture" || return 1
-  qb_ocr_read "$picture" "$base-6" chi_sim 6 &
-  qb_ocr_read "$picture" "$base-3" chi_sim 3 || return 1
-  wait $!
-  read -r conf height columns han _ < <(qb_ocr_measure "$base-3.tsv")
-  read -r _ _ _ _ gap < <(qb_ocr_measure "$base-6.tsv")
-  best=$base-3 rank=$(qb_ocr_rank "$base-3" "$fields")
-  # Vertical columns defeat tesseract's layout (its confidence falls below 40), and read as one
-  # block they come out as single characters spaced apart, in an order it is still sure of: a
-  # page like that is read as vertical text too, and kept when it reads surely.
-  if { qb_ocr_better 40 "$conf" || { qb_ocr_better 60 "$conf" && [ "${gap:-0}" -ge 50 ]; }; } &&
-    tesseract --list-langs 2>/dev/null | grep -qx chi_sim_vert &&
-    qb_ocr_read "$picture" "$base-v" chi_sim_vert 5 && qb_ocr_better "$(qb_ocr_confidence "$base-v")" 60 &&
-    qb_ocr_better "$(qb_ocr_confidence "$base-v")" "$conf"; then
-    best=$base-v
-  else
-    # A form's labels and values stand side by side like columns, and are read row by row.
-    { [ "$columns" = 0 ] || [ -n "$fields" ]; } && qb_ocr_consider "$base-6"
-    if [ "$height" -gt 0 ] && [ "$height" -lt 20 ]; then
-      convert -- "$picture" -resize 200% "$QB_WORK/ocr-large.png" 2>>"$QB_WORK/ocr.log" &&
-        qb_ocr_read "$QB_WORK/ocr-large.png" "$base-l" chi_sim "${best##*-}" && qb_ocr_consider "$base-l"
-    fi
-  fi
-  if [ "$han" -lt 30 ] && tesseract --list-langs 2>/dev/null | grep -qx eng; then
-    qb_ocr_read "$picture" "$base-e" eng 3 && qb_ocr_consider "$base-e"
-  fi
-  qb_ocr_tidy <"$best.txt" | cat -s
-}
-
-qb_ocr_confidence() { qb_ocr_measure "$1.tsv" | cut -d' ' -f1; }
-
-# How well the reading at BASE did, "FOUND CONFIDENCE": the fields FIELDS finds in it (its
-# "字段：值" lines above the full text, none without FIELDS), then tesseract's confidence.
-# Usage: qb_ocr_rank BASE [FIELDS]
-qb_ocr_rank() {
-  local found=0
-  [ -n "${2:-}" ] && found=$(qb_ocr_tidy <"$1.txt" | "$2" | sed '/^———/,$d' | grep '：' | grep -vc '（未识别到）')
-  echo "$found $(qb_ocr_confidence "$1")"
-}
-
-# The reading at BASE becomes the best ($best, $rank) when it finds more fields, or as many
-# more surely.
-qb_ocr_consider() {
-  local candidate
-  candidate=$(qb_ocr_rank "$1" "$fields")
-  if awk -v a="$candidate" -v b="$rank" 'BEGIN { split(a, x, " "); split(b, y, " ")
-      exit !(x[1] > y[1] || (x[1] == y[1] && x[2] > y[2])) }'; then
-    best=$1 rank=$candidate
-  fi
-}
-
-# True when number A is above B.
-qb_ocr_better() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-# The job of a tool whose result is the picture's text: INPUT recognised into the UTF-8 text
-# file OUTPUT.
-qb_ocr_to_text() {
-  local input=$1 output=$2 temp
-  temp=$(qb_temp_beside "$output")
-  echo "10"
-  echo "# 正在识别文字……"
-  qb_ocr_text "$input" >"$temp" || { rm -f -- "$temp"; qb_fail 5 "识别失败：$(tail -n 2 -- "$QB_WORK/ocr.log")"; }
-  echo "95"
-  qb_publish "$temp" "$output"
-  echo "100"
-}
-
-# The job of a tool that reads fields out of a picture: recognise INPUT, hand the text to
-# FIELDS (a function: text on stdin, "字段：值" lines on stdout) and publish what it wrote.
-# Usage: qb_ocr_fields INPUT OUTPUT FIELDS WHAT
-qb_ocr_fields() {
-  local input=$1 output=$2 fields=$3 what=$4 text="$QB_WORK/text.txt" temp
-  echo "10"
-  echo "# 正在识别${what}……"
-  qb_ocr_text "$input" "$fields" >"$text" || qb_fail 5 "识别失败：$(tail -n 2 -- "$QB_WORK/ocr.log")"
-  [ -n "$(tr -d '[:space:]' <"$text")" ] || qb_fail 2 "图片中没有识别到文字：$(qb_name "$input")"
-  echo "90"
-  temp=$(qb_temp_beside "$output")
-  "$fields" <"$text" >"$temp" || { rm -f -- "$temp"; qb_fail 5 "无法整理识别结果。"; }
-  qb_publish "$temp" "$output"
-  echo "100"
-}
-
-# Joins what the recogniser split: no blanks between Chinese characters and punctuation; an empty
-# pair of quotes (a wide gap read as marks) goes.
-qb_ocr_tidy() {
-  perl -CSD -Mutf8 -pe 's/“”//g; 1 while s/(\p{Han}|[，。、；：？！“”（）])[ \t]+(?=\p{Han}|[，。、；：？！“”（）])/$1/g; s/[ \t]+$//'
-}
-
-# The recogniser and its Chinese data, and ImageMagick for the preparation.
-qb_need_ocr() {
-  qb_need tesseract tesseract-ocr
-  tesseract --list-langs 2>/dev/null | grep -qx chi_sim ||
-    qb_fail 3 "缺少简体中文识别数据，请先安装 Debian 软件包 tesseract-ocr-chi-sim（sudo apt-get install tesseract-ocr-chi-sim）。"
-  qb_need convert imagemagick
-}
-
-# A text result in a window: "复制全部" puts it on the clipboard, "关闭" ends.
-qb_text_window() {
-  local file=$1 title=$2 answer
-  while :; do
-    answer=$(zenity --text-info --title="$title" --filename="$file" --width=640 --height=480 \
-      --ok-label="确定" --cancel-label="关闭" --extra-button="复制全部" 2>/dev/null)
-    [ "$answer" = "复制全部" ] || return 0
-    if command -v xclip >/dev/null 2>&1; then
-      xclip -selection clipboard -i <"$file" && qb_info_window "文字已复制到剪贴板。"
-    else
-      qb_error_window "复制需要 xclip，请先安装 Debian 软件包 xclip（sudo apt-get install xclip）。"
-    fi
-  done
-}
-
-# --- office documents (LibreOffice) ------------------------------------------------------------
-
-# INPUT's directory and name with the extension EXT in place of its own ("报告.docx" -> "报告.pdf"),
-# or "名称(2).EXT" and on while such a file exists: for tools that change only the format.
-qb_output_as() {
-  local dir base candidate n=2
-  dir=$(dirname -- "$1")
-  base=$(basename -- "$1")
-  base=${base%.*}
-  candidate="$dir/$base.$2"
-  while [ -e "$candidate" ]; do
-    candidate="$dir/$base($n).$2"
-    n=$((n + 1))
-  done
-  printf '%s\n' "$candidate"
-}
-
-# LibreOffice with the part that opens a kind of document. Usage: qb_need_office writer|calc|impress
-qb_need_office() {
-  local lib package program
-  case $1 in
-    writer) lib=libswlo.so package=libreoffice-writer ;;
-    calc) lib=libsclo.so package=libreoffice-calc ;;
-    *) lib=libslideshowlo.so package=libreoffice-impress ;;
-  esac
-  qb_need soffice "$package"
-  program=$(dirname -- "$(readlink -f -- "$(command -v soffice)")")
-  [ -e "$program/$lib" ] ||
-    qb_fail 3 "缺少 LibreOffice 组件，请先安装 Debian 软件包 $package（sudo apt-get install $package）。"
-}
-
-# An office document judged by its first bytes (the zip of OOXML and OpenDocument, the compound
-# file of the old Office formats, RTF), so that a renamed file gets a clear message instead of
-# being opened as text. Plain text and CSV pass as they are.
-# Usage: qb_expect_office_document FILE KIND (the kind the message names, "Word 文档")
-qb_expect_office_document() {
-  qb_expect_readable "$1"
-  local name ext head ok=1
-  name=$(basename -- "$1")
-  ext=${name##*.}
-  head=$(head -c 8 -- "$1" | od -An -tx1 | tr -d ' \n')
-  case ${ext,,} in
-    docx | docm | xlsx | xlsm | pptx | ppsx | odt | ods | odp | ott | ots | otp)
-      # A password-protected OOXML file is a compound file.
-      [ "${head:0:8}" = 504b0304 ] || [ "$head" = d0cf11e0a1b11ae1 ] || ok=0 ;;
-    doc | xls | ppt | pps)
-      [ "$head" = d0cf11e0a1b11ae1 ] || [ "${head:0:10}" = 7b5c727466 ] || [ "${head:0:2}" = 3c ] || ok=0 ;;
-    rtf) [ "${head:0:10}" = 7b5c727466 ] || ok=0 ;;
-  esac
-  [ "$ok" = 1 ] || qb_fail 2 "这不是可以读取的${2:-办公文档}：$name"
-}
-
-# Converts INPUT with LibreOffice into OUTPUT, published like any output. TARGET is what
-# --convert-to takes ("pdf", "docx:MS Word 2007 XML"); INFILTER, if given, says how to open INPUT.
-# LibreOffice gets a profile of its own in QB_WORK, so a LibreOffice the user has open neither
-# takes the job over nor blocks it, and QB_OFFICE_TIMEOUT seconds at most.
-# Usage: qb_soffice_convert INPUT OUTPUT TARGET [INFILTER]
-QB_OFFICE_TIMEOUT=${QB_OFFICE_TIMEOUT:-300}
-qb_soffice_convert() {
-  local input=$1 output=$2 target=$3 infilter=${4:-}
-  local dir="$QB_WORK/office" name source pid status elapsed=0 percent result temp
-  mkdir -p -- "$dir/in" "$dir/out"
-  name=$(basename -- "$input")
-  # An absolute path in a folder of our own: the name keeps the user's (Calc prints it as the
-  # sheet name of a CSV) while the folder path stays plain.
-  source="$dir/in/$name"
-  ln -s -- "$(readlink -f -- "$input")" "$source"
-  local args=(-env:UserInstallation="file://$dir/profile" --headless --invisible --norestore --nologo
-    --nolockcheck --convert-to "$target" --outdir "$dir/out")
-  [ -n "$infilter" ] && args+=("--infilter=$infilter")
-  echo "# 正在用 LibreOffice 转换 $name ……"
-  timeout -k 10 "$QB_OFFICE_TIMEOUT" soffice "${args[@]}" "$source" >"$dir/log" 2>&1 </dev/null &
-  pid=$!
-  # A closed progress window (cancel) stops LibreOffice too.
-  trap '' PIPE
-  while kill -0 "$pid" 2>/dev/null; do
-    percent=$((5 + elapsed * 3))
-    [ "$percent" -gt 90 ] && percent=90
-    echo "$percent" 2>/dev/null || { kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
-    sleep 0.5
-    elapsed=$((elapsed + 1))
-  done
-  wait "$pid"
-  status=$?
-  [ "$status" -eq 124 ] || [ "$status" -eq 137 ] &&
-    qb_fail 5 "LibreOffice 在 $QB_OFFICE_TIMEOUT 秒内没有完成转换，已停止：$name"
-  result=$(find "$dir/out" -type f -size +0 | head -n 1)
-  [ -n "$result" ] ||
-    qb_fail 5 "LibreOffice 无法转换此文件（可能已损坏、有密码保护或格式不受支持）：$name"
-  temp=$(qb_temp_beside "$output")
-  cp -- "$result" "$temp" || { rm -f -- "$temp"; qb_fail 4 "无法写入输出文件：$output"; }
-  rm -rf -- "$dir"
-  qb_publish "$temp" "$output"
-  echo 100
-}
-
-# --- resource collections ----------------------------------------------------------------------
-# A collection's launch file ships a folder of material: its window opens that folder, and
-# `--batch - OUTPUT` copies the material into the new folder OUTPUT.
-
-# The batch input of a collection is "-"; its material folder must be there and not empty.
-# A resource collection: its launch file names the material folder; batch mode copies it into
-# a new folder, the window opens it.
-qb_collection() {
-  QB_MATERIAL=$1
-  tool_check() { qb_expect_collection "$1" "$QB_MATERIAL"; }
-  tool_run() { qb_copy_collection "$QB_MATERIAL" "$2"; }
-  tool_window() {
-    qb_expect_collection - "$QB_MATERIAL"
-    qb_open_folder "$QB_MATERIAL"
-  }
-}
-
-qb_expect_collection() {
-  [ "$1" = "-" ] || qb_fail 1 "用法：$(basename -- "$0") --batch - 输出文件夹"
-  [ -d "$2" ] && [ -n "$(ls -A -- "$2" 2>/dev/null)" ] || qb_fail 5 "素材文件夹不完整，请重新安装：$2"
-}
-
-# Copies the material into the new folder OUTPUT; a failed copy leaves no half folder behind.
-qb_copy_collection() {
-  local material=$1 output=$2
-  qb_output_directory "$output"
-  cp -R -- "$material"/. "$output"/ 2>"$QB_WORK/copy.log" && chmod -R u+w -- "$output" || {
-    rm -rf -- "$output"
-    qb_fail 5 "复制失败：$(tail -n 1 -- "$QB_WORK/copy.log")"
-  }
-}
-
-# Opens FOLDER in the file manager; without one, a message says where it is.
-qb_open_folder() {
-  local folder=$1
-  if command -v xdg-open >/dev/null 2>&1 &&
-    { [ -n "${XDG_CURRENT_DESKTOP:-}" ] || [ -n "$(xdg-mime query default inode/directory 2>/dev/null)" ]; } &&
-    xdg-open "$folder" >/dev/null 2>&1; then
-    return 0
-  fi
-  qb_info_window "没有找到可以打开文件夹的文件管理器。素材在这个文件夹中：
-$folder"
-}
-
 # --- dialogs -------------------------------------------------------------------------------------
 
 qb_choose_input() {
@@ -674,15 +297,6 @@ qb_pick() {
     --column="选择" --column="选项" --hide-header --width=420 --height=320 "${rows[@]}" 2>/dev/null
 }
 
-# The result window of a tool that wrote a PDF: its page count and where it was saved; NOTE
-# follows the count. Usage: qb_pdf_done OUTPUT [NOTE]
-qb_pdf_done() {
-  local pages
-  pages=$(pdfinfo -- "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }')
-  qb_info_window "转换完成${pages:+，共 $pages 页${2:-}}。
-已保存到：$1"
-}
-
 # Three qualities, 高, 中 and 低, described by the tool's QUALITY_TEXT map; QUALITY holds the
 # choice (中 unless chosen). For tool_options and tool_batch_options.
 qb_quality_choice() {
@@ -697,6 +311,26 @@ qb_quality_option() {
   [ $# -eq 0 ] && return 0
   [ -n "${QUALITY_TEXT[$1]:-}" ] || qb_fail 1 "画质只能是 高、中 或 低：$1"
   QUALITY=$1
+}
+
+# Puts stdin on the clipboard and says MESSAGE. Usage: qb_clipboard MESSAGE <text
+qb_clipboard() {
+  if command -v xclip >/dev/null 2>&1; then
+    xclip -selection clipboard -i && qb_info_window "$1"
+  else
+    qb_error_window "复制需要 xclip，请先安装 Debian 软件包 xclip（sudo apt-get install xclip）。"
+  fi
+}
+
+# A text result in a window: "复制全部" puts it on the clipboard, "关闭" ends.
+qb_text_window() {
+  local file=$1 title=$2 answer
+  while :; do
+    answer=$(zenity --text-info --title="$title" --filename="$file" --width=640 --height=480 \
+      --ok-label="确定" --cancel-label="关闭" --extra-button="复制全部" 2>/dev/null)
+    [ "$answer" = "复制全部" ] || return 0
+    qb_clipboard "文字已复制到剪贴板。" <"$file"
+  done
 }
 
 # One line of text; prints it. Usage: qb_ask TEXT DEFAULT
@@ -859,7 +493,7 @@ qb_batch() {
 # chose a font configuration of their own.
 qb_chinese_dialogs() {
   local name fonts
-  fonts="$(qb_absolute "$(dirname -- "${BASH_SOURCE[0]}")")/fonts.conf"
+  fonts="$QB_LIBRARY/fonts.conf"
   [ -z "${FONTCONFIG_FILE:-}" ] && [ -r "$fonts" ] && export FONTCONFIG_FILE=$fonts
   name=$(locale -a 2>/dev/null | grep -i -m1 '^zh_CN\.utf-\?8$') || return 0
   export LC_MESSAGES=$name LANGUAGE=zh_CN

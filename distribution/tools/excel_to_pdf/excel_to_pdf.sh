@@ -2,6 +2,7 @@
 # Excel转PDF: turns a spreadsheet into a PDF with LibreOffice, beside the original.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="Excel转PDF"
 TOOL_INPUT_NAME="要转换的表格"

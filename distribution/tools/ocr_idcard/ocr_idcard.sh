@@ -2,6 +2,7 @@
 # 身份证识别: reads the fields of a picture of a Chinese ID card's front and checks its number.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use ocr
 
 TOOL_TITLE="身份证识别"
 TOOL_INPUT_NAME="身份证正面图片"

@@ -2,6 +2,7 @@
 # 发票识别: reads the main fields of a picture of an invoice, and its full text.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use ocr
 
 TOOL_TITLE="发票识别"
 TOOL_INPUT_NAME="发票图片"

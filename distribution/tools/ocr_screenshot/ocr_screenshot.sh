@@ -2,6 +2,7 @@
 # 截图识字: recognises the text in an area of the screen the user selects.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use ocr
 
 TOOL_TITLE="截图识字"
 TOOL_OUTPUT_SUFFIX="文字"

@@ -2,6 +2,7 @@
 # 表格识别: turns a picture of a table into a CSV file that spreadsheet programs open.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use ocr
 
 TOOL_TITLE="表格识别"
 TOOL_INPUT_NAME="表格图片"

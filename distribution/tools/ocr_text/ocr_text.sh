@@ -2,6 +2,7 @@
 # 文字识别OCR: recognises Simplified Chinese and English text in a picture.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use ocr
 
 TOOL_TITLE="文字识别OCR"
 TOOL_INPUT_NAME="要识别的图片"
@@ -9,12 +10,7 @@ TOOL_FILTER="图片文件 | *.png *.PNG *.jpg *.JPG *.jpeg *.bmp *.tif *.tiff *.
 TOOL_OUTPUT_SUFFIX="文字"
 TOOL_OUTPUT_EXT="txt"
 
-tool_needs() {
-  qb_need tesseract tesseract-ocr
-  tesseract --list-langs 2>/dev/null | grep -qx chi_sim ||
-    qb_fail 3 "缺少简体中文识别数据，请先安装 Debian 软件包 tesseract-ocr-chi-sim（sudo apt-get install tesseract-ocr-chi-sim）。"
-  qb_need convert imagemagick
-}
+tool_needs() { qb_need_ocr; }
 
 tool_check() { qb_expect_image "$1"; }
 
@@ -39,16 +35,8 @@ tool_done() {
       return
     fi
     [ "$answer" = "复制全部" ] || return
-    qb_copy "$output"
+    qb_clipboard "文字已复制到剪贴板。" <"$output"
   done
-}
-
-qb_copy() {
-  if command -v xclip >/dev/null 2>&1; then
-    xclip -selection clipboard -i <"$1" && qb_info_window "文字已复制到剪贴板。"
-  else
-    qb_error_window "复制需要 xclip，请先安装 Debian 软件包 xclip（sudo apt-get install xclip）。"
-  fi
 }
 
 qb_main "$@"

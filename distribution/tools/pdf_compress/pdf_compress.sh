@@ -2,6 +2,7 @@
 # PDF压缩: rewrites a PDF with Ghostscript at a chosen quality, beside the original.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PDF压缩"
 TOOL_INPUT_NAME="要压缩的 PDF"

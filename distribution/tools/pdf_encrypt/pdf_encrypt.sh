@@ -2,6 +2,7 @@
 # PDF加密解密: puts an opening password on a PDF (AES-256), or takes it off with the password.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PDF加密解密"
 TOOL_INPUT_NAME="要加密或解密的 PDF"

@@ -2,6 +2,7 @@
 # PDF合并: joins several PDFs, in name order, into one, beside the first of them.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PDF合并"
 TOOL_INPUT_NAME="要合并的 PDF（可多选）"

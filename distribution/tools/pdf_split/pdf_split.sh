@@ -2,6 +2,7 @@
 # PDF拆分: saves every page, or every chosen range of pages, as a PDF of its own in a new folder.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PDF拆分"
 TOOL_INPUT_NAME="要拆分的 PDF"

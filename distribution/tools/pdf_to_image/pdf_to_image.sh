@@ -2,6 +2,7 @@
 # PDF转图片: renders every page of a PDF as a PNG or JPEG picture into a new folder beside it.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PDF转图片"
 TOOL_INPUT_NAME="要转换的 PDF"

@@ -2,6 +2,7 @@
 # PDF转Word: turns a PDF into an editable .docx with LibreOffice's PDF import, text kept.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PDF转Word"
 TOOL_INPUT_NAME="要转换的 PDF"

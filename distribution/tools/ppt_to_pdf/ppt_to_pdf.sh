@@ -2,6 +2,7 @@
 # PPT转PDF: turns a presentation into a PDF, one page a slide, with LibreOffice.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="PPT转PDF"
 TOOL_INPUT_NAME="要转换的演示文稿"

@@ -2,6 +2,7 @@
 # 屏幕录制: records the whole screen for a chosen number of seconds into an mp4 video.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="屏幕录制"
 TOOL_OUTPUT_EXT="mp4"

@@ -2,6 +2,7 @@
 # 视频压缩: re-encodes a video with H.264/AAC at a chosen quality, beside the original.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频压缩"
 TOOL_INPUT_NAME="要压缩的视频"

@@ -2,6 +2,7 @@
 # 视频格式转换: re-encodes a video into the container and codecs a chosen format expects.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频格式转换"
 TOOL_INPUT_NAME="要转换的视频"
@@ -30,23 +31,23 @@ tool_options() {
 
 tool_output() { qb_output_beside "$1" "$TOOL_OUTPUT_SUFFIX" "$FORMAT"; }
 
-qb_known_format() { [ -n "$1" ] && [ -n "${FORMAT_TEXT[${1,,}]:-}" ]; }
+known_format() { [ -n "$1" ] && [ -n "${FORMAT_TEXT[${1,,}]:-}" ]; }
 
 # Batch option: the target extension (mp4 unless OUTPUT's own extension names a format).
 tool_batch_options() {
   [ $# -eq 0 ] && return
-  qb_known_format "$1" || qb_fail 1 "格式只能是 ${FORMATS[*]} 之一：$1"
+  known_format "$1" || qb_fail 1 "格式只能是 ${FORMATS[*]} 之一：$1"
   FORMAT=${1,,}
   FORMAT_CHOSEN=1
 }
 FORMAT_CHOSEN=0
 
 # OUTPUT's extension decides when no format was named; a contradiction is refused.
-qb_resolve_format() {
+resolve_format() {
   local out_ext=""
   case $(basename -- "$1") in *.*) out_ext=${1##*.} ;; esac
   out_ext=${out_ext,,}
-  qb_known_format "$out_ext" || return 0
+  known_format "$out_ext" || return 0
   if [ "$FORMAT_CHOSEN" = 1 ] && [ "$out_ext" != "$FORMAT" ]; then
     qb_fail 1 "输出文件的扩展名 .$out_ext 与目标格式 $FORMAT 不一致"
   fi
@@ -55,7 +56,7 @@ qb_resolve_format() {
 
 tool_run() {
   local input=$1 output=$2 temp has_audio=0 args=()
-  qb_resolve_format "$output"
+  resolve_format "$output"
   qb_stream_types "$input" | grep -qx audio && has_audio=1
   if [ "$FORMAT" = mp3 ] && [ "$has_audio" = 0 ]; then
     qb_fail 2 "视频中没有声音，无法转换成 MP3：$(qb_name "$input")"

@@ -2,6 +2,7 @@
 # 视频提取音频: saves the sound track of a video as an mp3, m4a or wav file.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频提取音频"
 TOOL_INPUT_NAME="要提取声音的视频"
@@ -32,12 +33,12 @@ tool_options() {
 
 tool_output() { qb_output_beside "$1" "$TOOL_OUTPUT_SUFFIX" "$FORMAT"; }
 
-qb_known_format() { [ -n "$1" ] && [ -n "${FORMAT_TEXT[${1,,}]:-}" ]; }
+known_format() { [ -n "$1" ] && [ -n "${FORMAT_TEXT[${1,,}]:-}" ]; }
 
 # Batch option: mp3, m4a or wav (default: OUTPUT's extension when it is one of them, else mp3).
 tool_batch_options() {
   [ $# -eq 0 ] && return
-  qb_known_format "$1" || qb_fail 1 "格式只能是 mp3、m4a 或 wav：$1"
+  known_format "$1" || qb_fail 1 "格式只能是 mp3、m4a 或 wav：$1"
   FORMAT=${1,,}
   FORMAT_CHOSEN=1
 }
@@ -46,7 +47,7 @@ tool_run() {
   local input=$1 output=$2 temp out_ext="" args=()
   case $(basename -- "$output") in *.*) out_ext=${output##*.} ;; esac
   out_ext=${out_ext,,}
-  if qb_known_format "$out_ext"; then
+  if known_format "$out_ext"; then
     [ "$FORMAT_CHOSEN" = 1 ] && [ "$out_ext" != "$FORMAT" ] &&
       qb_fail 1 "输出文件的扩展名 .$out_ext 与格式 $FORMAT 不一致"
     FORMAT=$out_ext

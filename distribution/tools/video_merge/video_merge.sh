@@ -2,6 +2,7 @@
 # 视频合并: joins several videos, in order, into one mp4 at the first video's size.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频合并"
 TOOL_INPUT_NAME="要合并的视频（可多选）"
@@ -29,10 +30,9 @@ tool_options() {
     --width=560 --height=360 "${rows[@]}" >/dev/null 2>&1
 }
 
-qb_clock() { awk -v s="$1" 'BEGIN { s = int(s + 0.5); printf "%02d:%02d:%02d\n", s / 3600, (s % 3600) / 60, s % 60 }'; }
 
 # The first video's frame rate as ffmpeg writes it (30000/1001, 25, ...); 30 when it has none.
-qb_frame_rate() {
+frame_rate_of() {
   local rate
   rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=avg_frame_rate -of default=noprint_wrappers=1:nokey=1 -- "$1" 2>/dev/null | head -n 1)
   if awk -v r="$rate" 'BEGIN { split(r, f, "/"); if (f[2] == "") f[2] = 1; exit !(f[2] > 0 && f[1] / f[2] >= 1 && f[1] / f[2] <= 120) }'; then
@@ -52,7 +52,7 @@ tool_run() {
   size=$(qb_video_size "${files[0]}")
   width=$(( ${size%x*} / 2 * 2 ))
   height=$(( ${size#*x} / 2 * 2 ))
-  rate=$(qb_frame_rate "${files[0]}")
+  rate=$(frame_rate_of "${files[0]}")
   extra=${#files[@]}
   for path in "${files[@]}"; do
     inputs+=(-i "$path")

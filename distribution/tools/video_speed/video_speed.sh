@@ -2,6 +2,7 @@
 # 视频倍速调整: plays a video faster or slower (0.5x to 4x), the sound changed in tempo, not pitch.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频倍速调整"
 TOOL_INPUT_NAME="要调整速度的视频"
@@ -16,7 +17,7 @@ tool_needs() {
 
 tool_check() { qb_expect_video "$1"; }
 
-qb_check_factor() {
+check_factor() {
   [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]] && awk -v f="$1" 'BEGIN { exit !(f >= 0.5 && f <= 4) }' ||
     qb_fail 1 "倍速应为 0.5 到 4 之间的数（如 0.5、1.5、2）：$1"
 }
@@ -33,11 +34,11 @@ tool_output() { qb_output_beside "$1" "${FACTOR}倍速" "$TOOL_OUTPUT_EXT"; }
 # Batch option: FACTOR between 0.5 and 4 (default 2).
 tool_batch_options() {
   FACTOR=${1:-2}
-  qb_check_factor "$FACTOR"
+  check_factor "$FACTOR"
 }
 
 # atempo takes 0.5 to 2 at a time: larger factors become a chain of steps that multiply to it.
-qb_atempo_chain() {
+atempo_chain() {
   awk -v f="$1" 'BEGIN { s = ""; while (f > 2) { s = s "atempo=2.0,"; f /= 2 } printf "%satempo=%.6f\n", s, f }'
 }
 
@@ -46,7 +47,7 @@ tool_run() {
   length=$(awk -v d="$(qb_media_duration "$input")" -v f="$FACTOR" 'BEGIN { printf "%.3f\n", d / f }')
   filter="[0:v:0]setpts=PTS/$FACTOR,scale=trunc(iw/2)*2:trunc(ih/2)*2[v]"
   if qb_stream_types "$input" | grep -qx audio; then
-    filter+=";[0:a:0]$(qb_atempo_chain "$FACTOR")[a]"
+    filter+=";[0:a:0]$(atempo_chain "$FACTOR")[a]"
     maps+=(-map '[a]')
     audio=(-c:a aac -b:a 160k)
   fi

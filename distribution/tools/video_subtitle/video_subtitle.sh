@@ -2,6 +2,7 @@
 # 视频加字幕: burns an .srt subtitle file into the picture, in a font that has Chinese characters.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频加字幕"
 TOOL_INPUT_NAME="要加字幕的视频"
@@ -22,7 +23,7 @@ tool_needs() {
 tool_check() { qb_expect_video "$1"; }
 
 # An .srt file: readable and holding at least one "00:00:01,000 --> 00:00:02,000" line.
-qb_expect_srt() {
+expect_srt() {
   [ -n "$1" ] || qb_fail 1 "请指定字幕文件（.srt）"
   [ -f "$1" ] || qb_fail 2 "找不到字幕文件：$1"
   [ -r "$1" ] || qb_fail 2 "没有权限读取字幕文件：$1"
@@ -37,14 +38,14 @@ tool_options() {
   [ -f "${video%.*}.srt" ] && start="${video%.*}.srt"
   SRT=$(zenity --file-selection --title="$TOOL_TITLE：请选择字幕文件（.srt）" --filename="$start" \
     --file-filter="SRT 字幕 | *.srt *.SRT" --file-filter="所有文件 | *" 2>/dev/null) || return 1
-  (qb_expect_srt "$SRT") || return 1
+  (expect_srt "$SRT") || return 1
 }
 
 # Batch option: the .srt file (required).
 tool_batch_options() {
   [ $# -ge 1 ] || qb_fail 1 "批量模式需要字幕文件：--batch 视频 输出 字幕.srt"
   SRT=$1
-  qb_expect_srt "$SRT"
+  expect_srt "$SRT"
 }
 
 tool_run() {

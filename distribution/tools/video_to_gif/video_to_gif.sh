@@ -2,6 +2,7 @@
 # 视频转GIF: an animated GIF of a video, with a palette made from the video itself.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频转GIF"
 TOOL_INPUT_NAME="要转成动图的视频"
@@ -18,7 +19,7 @@ tool_needs() {
 
 tool_check() { qb_expect_video "$1"; }
 
-qb_check_numbers() {
+check_numbers() {
   [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -ge 16 ] && [ "$1" -le 1920 ] || qb_fail 1 "宽度应为 16 到 1920 之间的整数像素：$1"
   [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 30 ] || qb_fail 1 "帧率应为 1 到 30 之间的整数：$2"
 }
@@ -40,7 +41,7 @@ tool_options() {
 tool_batch_options() {
   WIDTH=${1:-480}
   FPS=${2:-10}
-  qb_check_numbers "$WIDTH" "$FPS"
+  check_numbers "$WIDTH" "$FPS"
 }
 
 tool_run() {

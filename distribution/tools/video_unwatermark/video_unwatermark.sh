@@ -2,6 +2,7 @@
 # 视频去水印: blurs a logo away from a rectangle of the picture with ffmpeg's delogo filter.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use media
 
 TOOL_TITLE="视频去水印"
 TOOL_INPUT_NAME="要去水印的视频"
@@ -18,7 +19,7 @@ tool_needs() {
 tool_check() { qb_expect_video "$1"; }
 
 # A corner box a fifth of the width and an eighth of the height, where logos usually sit.
-qb_corner_box() {
+corner_box() {
   local corner=$1 width=$2 height=$3 w h margin x y
   w=$((width / 5)); h=$((height / 8)); margin=$((width / 50 + 1))
   case $corner in
@@ -38,11 +39,11 @@ tool_options() {
     return 1
   [ -n "$corner" ] || return 1
   if [ "$corner" != "自定义区域" ]; then
-    BOX=$(qb_corner_box "$corner" "$width" "$height")
+    BOX=$(corner_box "$corner" "$width" "$height")
     return
   fi
   local def
-  read -r -a def <<<"$(qb_corner_box 右上角 "$width" "$height")"
+  read -r -a def <<<"$(corner_box 右上角 "$width" "$height")"
   answer=$(zenity --forms --title="$TOOL_TITLE" --ok-label="确定" --cancel-label="取消" --separator=" " \
     --text="请输入水印所在的矩形（单位：像素，左上角为 0,0；视频大小 ${width}×${height}；默认 ${def[*]}）：" \
     --add-entry="左边距 X" --add-entry="上边距 Y" --add-entry="宽度 W" --add-entry="高度 H" 2>/dev/null) || return 1
@@ -63,7 +64,7 @@ tool_run() {
   local input=$1 output=$2 temp size width height x y w h audio=()
   size=$(qb_video_size "$input")
   width=${size%x*}; height=${size#*x}
-  [ -n "$BOX" ] || BOX=$(qb_corner_box 右上角 "$width" "$height")
+  [ -n "$BOX" ] || BOX=$(corner_box 右上角 "$width" "$height")
   read -r x y w h <<<"$BOX"
   local v
   for v in "$x" "$y" "$w" "$h"; do

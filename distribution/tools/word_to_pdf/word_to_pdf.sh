@@ -2,6 +2,7 @@
 # Word转PDF: turns a word-processor document into a PDF with LibreOffice, beside the original.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 . "$(dirname -- "$0")/qbtool.sh"
+qb_use office
 
 TOOL_TITLE="Word转PDF"
 TOOL_INPUT_NAME="要转换的文档"
