@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "shell/startup/CodePageText.h"
+#include "base/CodePageText.h"
 
 AnsiText DeployLog(const AnsiText& message, bool withTime) {
   AnsiText line = message;

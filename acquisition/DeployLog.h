@@ -2,7 +2,7 @@
 // debug output (standard error) and nowhere else.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // Builds the line (the message alone when `withTime` is false or the message is empty), writes it
 // to standard error and returns it.

@@ -1,7 +1,7 @@
 // Directory tests and creation on Windows-style paths (code page 936, backslashes).
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // True when the path names an existing directory.
 bool IsDirectory(const AnsiText& path);

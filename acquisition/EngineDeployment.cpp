@@ -8,9 +8,9 @@
 #include "acquisition/EngineLibrary.h"
 #include "acquisition/ProcessLookup.h"
 #include "acquisition/ZipUnpacker.h"
+#include "base/Waits.h"
 #include "platform/win32/Win32.h"
 #include "platform/xldl/EnginePayload.h"
-#include "shell/startup/Waits.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // out, unpacked and removed, and the engine library is loaded from there and initialised.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The temporary directory as the system reports it, ending in a backslash.
 AnsiText TempDir();

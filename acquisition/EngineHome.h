@@ -4,7 +4,7 @@
 // another user could plant files in, or one that may not run programs, is never used.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The chosen directory, ending in a backslash; empty when none is usable, with `why` (for the
 // user) set.

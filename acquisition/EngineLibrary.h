@@ -2,8 +2,8 @@
 // functions are resolved together; a library missing any of them is not used.
 #pragma once
 
+#include "base/SharedTypes.h"
 #include "platform/xldl/XlDownload.h"
-#include "shell/SharedTypes.h"
 
 struct EngineFunctions {
 #define XL_POINTER(ret, name, params, args) ret(*name) params = nullptr;

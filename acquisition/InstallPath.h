@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // `installDir` is relative to RunDir (backslashes or slashes); `catalogueDirs` are every row's.
 // Empty when the directory may be used; otherwise why not, for the user.

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/SharedTypes.h"
 #include "platform/win32/Win32.h"
-#include "shell/SharedTypes.h"
 
 class PackedRecord {
  public:

@@ -1,7 +1,7 @@
 // Unpacks a ZIP archive into a directory with minizip. Paths are Windows-style CP936 texts.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // Unpacks every member into `targetDirectory`, creating it and any member folders and replacing
 // existing files (each file is written under a temporary name and renamed into place, so a file in

@@ -1,7 +1,7 @@
 // One App_List row as held in memory; every field is the column of the same name, as text.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 struct AppRecord {
   AnsiText Columns;

@@ -1,7 +1,7 @@
 #include "catalogue/CatalogDb.h"
 
+#include "base/CodePageText.h"
 #include "platform/win32/Win32.h"
-#include "shell/startup/CodePageText.h"
 
 bool CatalogDb::open(const AnsiText& path) {
   db_.reset();

@@ -1,38 +1,30 @@
 #include "catalogue/CatalogueQueries.h"
 
-#include <memory>
-
 namespace {
-
-struct CatalogueState {
-  CatalogDb db;
-  std::vector<AppRecord> loaded;
-};
-
-std::unique_ptr<CatalogueState>& State() {
-  static std::unique_ptr<CatalogueState> state = std::make_unique<CatalogueState>();
-  return state;
-}
-
-CatalogueState& LiveState() {
-  if (!State()) State() = std::make_unique<CatalogueState>();
-  return *State();
-}
 
 AppRecord ReadRecord(const RowCursor& cursor) {
   return AppRecord{
-      cursor.text("Columns"),          cursor.text("Name"),     cursor.text("Version"),
-      cursor.text("NewVersion"),       cursor.text("Cover"),    cursor.text("Cover_download_http"),
-      cursor.text("Cover_path"),       cursor.text("Cover_md5"), cursor.text("App_download_http"),
-      cursor.text("App_md5"),          cursor.text("App_Install_path"), cursor.text("App_Launch_path"),
-      cursor.text("ID"),               cursor.text("IsCollection"),
+      cursor.text("Columns"),
+      cursor.text("Name"),
+      cursor.text("Version"),
+      cursor.text("NewVersion"),
+      cursor.text("Cover"),
+      cursor.text("Cover_download_http"),
+      cursor.text("Cover_path"),
+      cursor.text("Cover_md5"),
+      cursor.text("App_download_http"),
+      cursor.text("App_md5"),
+      cursor.text("App_Install_path"),
+      cursor.text("App_Launch_path"),
+      cursor.text("ID"),
+      cursor.text("IsCollection"),
   };
 }
 
-void LoadRows(const AnsiText& sql, const std::vector<AnsiText>& parameters = {}) {
-  std::vector<AppRecord>& records = LoadedRecords();
-  records.clear();
-  RowCursor cursor = TheCatalogDb().query(sql, parameters);
+std::vector<AppRecord> Rows(CatalogDb& db, const AnsiText& sql,
+                            const std::vector<AnsiText>& parameters = {}) {
+  std::vector<AppRecord> records;
+  RowCursor cursor = db.query(sql, parameters);
   cursor.rewind();
   cursor.next();
   while (!cursor.atEnd()) {
@@ -40,51 +32,44 @@ void LoadRows(const AnsiText& sql, const std::vector<AnsiText>& parameters = {})
     cursor.next();
   }
   cursor.close();
+  return records;
 }
 
 }  // namespace
 
-CatalogDb& TheCatalogDb() { return LiveState().db; }
-
-std::vector<AppRecord>& LoadedRecords() { return LiveState().loaded; }
-
-void ReleaseCatalogueState() {
-  if (!State()) return;
-  State()->db.close();
-  State().reset();
+std::vector<AppRecord> QueryCategory(CatalogDb& db, const AnsiText& key) {
+  if (key == "video") return Rows(db, "select * from App_List where Columns = 'video'");
+  if (key == "image") return Rows(db, "select * from App_List where Columns = 'image'");
+  if (key == "effice") return Rows(db, "select * from App_List where Columns = 'effice'");
+  if (key == "ocr") return Rows(db, "select * from App_List where Columns = 'ocr'");
+  return {};
 }
 
-void QueryCategory(const AnsiText& key) {
-  if (key == "video") return LoadRows("select * from App_List where Columns = 'video'");
-  if (key == "image") return LoadRows("select * from App_List where Columns = 'image'");
-  if (key == "effice") return LoadRows("select * from App_List where Columns = 'effice'");
-  if (key == "ocr") return LoadRows("select * from App_List where Columns = 'ocr'");
-  LoadedRecords().clear();
+std::vector<AppRecord> QueryByName(CatalogDb& db, const AnsiText& text) {
+  return Rows(db, "select * from App_List where Name like '%' || ? || '%'", {text});
 }
 
-void QueryByName(const AnsiText& text) {
-  LoadRows("select * from App_List where Name like '%' || ? || '%'", {text});
+std::vector<AppRecord> QueryFavourites(CatalogDb& db) {
+  return Rows(db, "SELECT * FROM App_List WHERE IsCollection=1");
 }
 
-void QueryFavourites() { LoadRows("SELECT * FROM App_List WHERE IsCollection=1"); }
-
-std::vector<AnsiText> QueryInstallDirectories() {
+std::vector<AnsiText> QueryInstallDirectories(CatalogDb& db) {
   std::vector<AnsiText> directories;
-  RowCursor cursor = TheCatalogDb().query("SELECT App_Install_path FROM App_List", {});
+  RowCursor cursor = db.query("SELECT App_Install_path FROM App_List", {});
   cursor.rewind();
   while (cursor.next()) directories.push_back(cursor.text("App_Install_path"));
   cursor.close();
   return directories;
 }
 
-bool SetFavourite(const AnsiText& id, bool on) {
-  return TheCatalogDb().execute(on ? "UPDATE App_List SET IsCollection = '1' WHERE ID =?"
-                                   : "UPDATE App_List SET IsCollection = '0' WHERE ID =?",
-                                {id});
+bool SetFavourite(CatalogDb& db, const AnsiText& id, bool on) {
+  return db.execute(on ? "UPDATE App_List SET IsCollection = '1' WHERE ID =?"
+                       : "UPDATE App_List SET IsCollection = '0' WHERE ID =?",
+                    {id});
 }
 
-AnsiText LookupCityAdcode(const AnsiText& city) {
-  RowCursor cursor = TheCatalogDb().query("select * from city_id where city = ?", {city});
+AnsiText LookupCityAdcode(CatalogDb& db, const AnsiText& city) {
+  RowCursor cursor = db.query("select * from city_id where city = ?", {city});
   cursor.rewind();
   cursor.next();
   AnsiText code = cursor.text("city_adcode");

@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
-#include "shell/startup/CodePageText.h"
+#include "base/CodePageText.h"
 
-RowCursor::RowCursor(sqlite3_stmt* statement) : statement_(statement) { atEnd_ = statement == nullptr; }
+RowCursor::RowCursor(sqlite3_stmt* statement) : statement_(statement) {
+  atEnd_ = statement == nullptr;
+}
 
 void RowCursor::rewind() {
   if (!statement_) return;
@@ -20,7 +22,9 @@ bool RowCursor::next() {
   return onRow_;
 }
 
-bool RowCursor::atEnd() const { return !statement_ || atEnd_; }
+bool RowCursor::atEnd() const {
+  return !statement_ || atEnd_;
+}
 
 AnsiText RowCursor::text(const AnsiText& column) const {
   if (!statement_ || !onRow_) return AnsiText();

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 class RowCursor {
  public:

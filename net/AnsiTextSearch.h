@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // True when `byte` opens a double-byte character of code page 936.
 inline bool IsGbkLeadByte(unsigned char byte) {

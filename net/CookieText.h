@@ -1,7 +1,7 @@
 // Cookie texts: name=value items joined by "; ", without a final separator.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The name=value part of every "Set-Cookie" line (name matched case-sensitively) of raw
 // response headers; attributes after the first ";" are dropped.

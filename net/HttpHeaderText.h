@@ -1,7 +1,7 @@
 // Header lines and the method numbers shared by the three request routines.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT; any other number is GET.
 AnsiText MethodText(int method);

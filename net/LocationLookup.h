@@ -1,7 +1,7 @@
 // The country, province and city of an IP address, asked of an IP-geolocation web service.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 struct LocationRecord {
   AnsiText country;

@@ -1,7 +1,7 @@
 // The machine's public IP address, asked of one of eight IP-echo services.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // Provider 1 to 7 selects an IP-echo service; any other number the fallback page service. The
 // location text the service reports (empty for services that report none) replaces what

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // Hosts, each with ":port" when it is not the scheme's default. Schemes and paths belong to
 // the callers.

@@ -1,7 +1,7 @@
 // Cutting a text at markers. Positions are 1-based bytes; a missing marker gives empty text.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The text between the first `startMarker` found from `start` (0 counts as 1) and the next
 // `endMarker` after it. In both markers "#引号" stands for a double quote.

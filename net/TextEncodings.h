@@ -2,7 +2,7 @@
 // WinHTTP functions use.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // UTF-8 bytes as code-page-936 text; characters that code page lacks become "?". The text
 // ends at the first zero character.

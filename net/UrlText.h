@@ -1,7 +1,7 @@
 // The parts of an absolute URL that the WinINet routine connects with.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The host name in lower case, without a port. A URL without a scheme counts as http.
 AnsiText UrlHost(const AnsiText& url);

@@ -1,7 +1,7 @@
 // The live weather at the user's city, as the home panel shows it.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // Each field empty until learned.
 struct WeatherRecord {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Waits.h"
 #include "net/AnsiTextSearch.h"
 #include "net/ComApartment.h"
 #include "net/CookieText.h"
@@ -14,7 +15,6 @@
 #include "platform/http/AdodbStream.h"
 #include "platform/http/WinHttp.h"
 #include "scripting/RegexMatcher.h"
-#include "shell/startup/Waits.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ AnsiText RequestHeaderText(const WinHttpApiRequestOptions& options) {
   AnsiText headers = options.extraHeaders.empty() ? AnsiText() : options.extraHeaders + "\r\n";
   if (options.completeHeaders) {
     static const std::array<std::pair<const char*, const char*>, 6> kStandard = {{
-        {"User-Agent: ", "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n"},
+        {"User-Agent: ",
+         "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n"},
         {"Accept: ", "Accept: text/html, application/xhtml+xml, */*\r\n"},
         {"Accept-Encoding: ", "Accept-Encoding: gbk, GB2312\r\n"},
         {"Accept-Language: ", "Accept-Language: zh-cn\r\n"},
@@ -113,7 +114,8 @@ AnsiText RequestHeaderText(const WinHttpApiRequestOptions& options) {
     headers = ReplaceText(headers, "Connection: keep-alive\r\n", "");
   const AnsiText cookies = options.sendCookies ? *options.sendCookies : AnsiText();
   if (!ContainsText(headers, "Cookie:", true) && !cookies.empty())
-    headers += ContainsText(cookies, "Cookie:", true) ? "\r\n" + cookies + "\r\n" : "\r\nCookie: " + cookies + "\r\n";
+    headers += ContainsText(cookies, "Cookie:", true) ? "\r\n" + cookies + "\r\n"
+                                                      : "\r\nCookie: " + cookies + "\r\n";
   return headers;
 }
 
@@ -137,8 +139,8 @@ bool QueryRawHeaders(HINTERNET request, AnsiText& headers) {
   DWORD length = 0;
   WinHttpQueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, nullptr, &length, nullptr);
   ByteBuffer buffer(length);
-  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, buffer.empty() ? nullptr : buffer.data(),
-                           &length, nullptr))
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr,
+                           buffer.empty() ? nullptr : buffer.data(), &length, nullptr))
     return false;
   buffer.resize(length);
   headers = Utf16ToAnsi(buffer);
@@ -174,14 +176,16 @@ const AnsiText* ApplyOptions(HINTERNET request, const WinHttpApiRequestOptions& 
            WinHttpSetCredentials(request, target, WINHTTP_AUTH_SCHEME_BASIC, Wide(user).c_str(),
                                  Wide(password).c_str(), nullptr);
   };
-  if (!credentials(WINHTTP_AUTH_TARGET_SERVER, options.serverUser, options.serverPassword)) return &kCredentials;
+  if (!credentials(WINHTTP_AUTH_TARGET_SERVER, options.serverUser, options.serverPassword))
+    return &kCredentials;
   if (!credentials(WINHTTP_AUTH_TARGET_PROXY, options.proxyUser, options.proxyPassword)) return &kCredentials;
   if (!SetDwordOption(request, WINHTTP_OPTION_SECURITY_FLAGS, 0x3300)) return &kCertificate;
-  bool cookieFeature = noCookies
-                           ? SetDwordOption(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
-                           : SetDwordOption(request, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
+  bool cookieFeature =
+      noCookies ? SetDwordOption(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
+                : SetDwordOption(request, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
   if (!cookieFeature) return &kCookieFeature;
-  if (options.noRedirect && !SetDwordOption(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS))
+  if (options.noRedirect &&
+      !SetDwordOption(request, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS))
     return &kRedirects;
   return nullptr;
 }
@@ -195,14 +199,15 @@ const AnsiText* OpenHandles(RequestHandles& handles, const CrackedUrl& cracked,
   handles.root = WinHttpOpen(nullptr, access, proxyName.c_str(), nullptr, 0);
   if (!handles.root) return &kNoSession;
   // Seconds beyond what the time-out type holds mean "as long as it can wait", not a negative time.
-  long long ms = options.timeoutSeconds > 0 ? std::min<long long>(1000LL * options.timeoutSeconds, INT_MAX) : 30000;
+  long long ms =
+      options.timeoutSeconds > 0 ? std::min<long long>(1000LL * options.timeoutSeconds, INT_MAX) : 30000;
   int t = static_cast<int>(ms);
   if (!WinHttpSetTimeouts(handles.root, t, t, t, t)) return &kTimeouts;
   handles.connection = WinHttpConnect(handles.root, Wide(cracked.host).c_str(), cracked.port, 0);
   if (!handles.connection) return &kNoConnection;
-  handles.request = WinHttpOpenRequest(handles.connection, Wide(MethodText(options.method)).c_str(),
-                                       cracked.path.c_str(), nullptr, nullptr, nullptr,
-                                       cracked.secure ? DWORD{WINHTTP_FLAG_SECURE} : DWORD{0});
+  handles.request =
+      WinHttpOpenRequest(handles.connection, Wide(MethodText(options.method)).c_str(), cracked.path.c_str(),
+                         nullptr, nullptr, nullptr, cracked.secure ? DWORD{WINHTTP_FLAG_SECURE} : DWORD{0});
   if (!handles.request) return &kNoRequest;
   return nullptr;
 }
@@ -214,8 +219,8 @@ const AnsiText* Exchange(HINTERNET request, const WinHttpApiRequestOptions& opti
                                 WINHTTP_ADDREQ_FLAG_ADD))
     return &kHeaders;
   ByteBuffer body = options.postBytes.empty() ? TextAsBytes(options.postText) : options.postBytes;
-  if (!WinHttpSendRequest(request, nullptr, 0, body.empty() ? nullptr : body.data(), static_cast<DWORD>(body.size()),
-                          static_cast<DWORD>(body.size()), 0))
+  if (!WinHttpSendRequest(request, nullptr, 0, body.empty() ? nullptr : body.data(),
+                          static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0))
     return &kSend;
   if (!WinHttpReceiveResponse(request, nullptr)) return &kNoResponse;
   return nullptr;
@@ -226,10 +231,12 @@ void ReportHeaders(const AnsiText& rawHeaders, const WinHttpApiRequestOptions& o
                    AnsiText& message) {
   if (options.outHeaders) *options.outHeaders = rawHeaders;
   size_t statusEnd = rawHeaders.find("\r\n", 9);
-  message = rawHeaders.size() > 9 ? rawHeaders.substr(9, statusEnd == AnsiText::npos ? statusEnd : statusEnd - 9)
-                                  : AnsiText();
+  message = rawHeaders.size() > 9
+                ? rawHeaders.substr(9, statusEnd == AnsiText::npos ? statusEnd : statusEnd - 9)
+                : AnsiText();
   for (const AnsiText& line : SplitText(rawHeaders, "\r\n")) {
-    if (options.outLocation && AsciiLower(line.substr(0, 10)) == "location: ") *options.outLocation = line.substr(10);
+    if (options.outLocation && AsciiLower(line.substr(0, 10)) == "location: ")
+      *options.outLocation = line.substr(10);
     ProcessPendingMessages();
   }
   AnsiText cookies = CollectSetCookies(rawHeaders);

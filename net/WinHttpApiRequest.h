@@ -2,7 +2,7 @@
 // text decoded by the charset its page declares, and every failure as a numbered message.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The optional arguments, in their order, with their defaults. Pointers are the in/out and out
 // arguments: null means the argument was not given.
@@ -21,9 +21,9 @@ struct WinHttpApiRequestOptions {
   AnsiText proxy;      // host:port
   AnsiText proxyUser;  // Basic authentication at the proxy, with proxyPassword
   AnsiText proxyPassword;
-  int timeoutSeconds = 0;           // above 0: seconds; otherwise 30 s
-  AnsiText* outLocation = nullptr;  // target of a "Location: " response header
-  AnsiText* outMessage = nullptr;   // "200 OK" and the like, or the numbered failure message
+  int timeoutSeconds = 0;              // above 0: seconds; otherwise 30 s
+  AnsiText* outLocation = nullptr;     // target of a "Location: " response header
+  AnsiText* outMessage = nullptr;      // "200 OK" and the like, or the numbered failure message
   ByteBuffer* outBodyBytes = nullptr;  // the undecoded body
   bool mergeCookies = true;
   bool completeHeaders = true;  // add User-Agent, Accept, Accept-Encoding, Accept-Language, Cache-Control

@@ -2,8 +2,8 @@
 // back as bytes.
 #pragma once
 
+#include "base/SharedTypes.h"
 #include "platform/http/WinHttpRequest.h"
-#include "shell/SharedTypes.h"
 
 // The optional arguments, in their order, with their defaults. Pointers are the in/out and out
 // arguments: null means the argument was not given.
@@ -18,8 +18,8 @@ struct WinHttpObjectRequestOptions {
   AnsiText* outHeaders = nullptr;  // response header lines
   int* outStatus = nullptr;        // HTTP status, 0 when no response came
   bool noRedirect = false;
-  ByteBuffer postBytes;  // body as bytes, when not empty
-  AnsiText proxy;        // host:port
+  ByteBuffer postBytes;    // body as bytes, when not empty
+  AnsiText proxy;          // host:port
   int timeoutSeconds = 0;  // -1: the object's own time-outs; below 1: 15 s; else seconds
   AnsiText proxyUser;
   AnsiText proxyPassword;
@@ -27,7 +27,8 @@ struct WinHttpObjectRequestOptions {
   // An existing object to use (its owner keeps it; its settings persist between calls).
   WinHttpRequest* sharedObject = nullptr;
   bool mergeCookies = true;
-  bool completeHeaders = true;  // add Accept, Referer, Accept-Language, User-Agent (and the form type for POST)
+  bool completeHeaders =
+      true;  // add Accept, Referer, Accept-Language, User-Agent (and the form type for POST)
   bool normaliseHeaderCase = true;
 };
 

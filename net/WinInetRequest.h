@@ -1,13 +1,13 @@
 // One HTTP or HTTPS request through the WinINet functions; the body comes back as bytes.
 #pragma once
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 // The optional arguments, in their order, with their defaults. Pointers are the in/out and out
 // arguments: null means the argument was not given.
 struct WinInetRequestOptions {
-  int method = 0;        // 0 GET .. 7 CONNECT; other numbers are GET
-  AnsiText postText;     // body when postBytes is empty
+  int method = 0;     // 0 GET .. 7 CONNECT; other numbers are GET
+  AnsiText postText;  // body when postBytes is empty
   // Cookies to send. Given at all (even empty): WinINet's own cookie handling is off and the
   // response cookies are merged into it.
   AnsiText* sendCookies = nullptr;
@@ -15,10 +15,11 @@ struct WinInetRequestOptions {
   AnsiText extraHeaders;           // lines separated by "\r\n"
   AnsiText* outHeaders = nullptr;  // raw response headers, status line first
   bool noRedirect = false;
-  ByteBuffer* postBytes = nullptr;  // body; for methods other than GET it receives postText's bytes when empty
-  AnsiText proxy;                   // host:port
+  ByteBuffer* postBytes =
+      nullptr;     // body; for methods other than GET it receives postText's bytes when empty
+  AnsiText proxy;  // host:port
   bool mergeCookies = true;
-  bool completeHeaders = true;     // add Accept, Referer, Accept-Language (and the form type for POST)
+  bool completeHeaders = true;  // add Accept, Referer, Accept-Language (and the form type for POST)
   bool normaliseHeaderCase = true;
 };
 

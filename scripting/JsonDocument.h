@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "base/SharedTypes.h"
 #include "platform/scriptcontrol/ScriptValue.h"
-#include "shell/SharedTypes.h"
 
 class ScriptControl;
 

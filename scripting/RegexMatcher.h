@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "base/SharedTypes.h"
 #include "platform/regexp/RegExp.h"
-#include "shell/SharedTypes.h"
 
 class RegexMatcher {
  public:

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/SharedTypes.h"
+#include "base/SharedTypes.h"
 
 std::u16string ToScriptText(std::string_view text);
 AnsiText FromScriptText(std::u16string_view text);

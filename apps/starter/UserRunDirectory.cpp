@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/updater/CatalogueMerge.h"
+#include "apps/updater/CatalogueMerge.h"
 
 namespace fs = std::filesystem;
 
@@ -123,11 +123,12 @@ fs::path UserRunDirectory::ForCurrentUser() {
 std::string UserRunDirectory::packageListing() const {
   std::vector<std::string> lines;
   std::error_code failure;
-  for (fs::recursive_directory_iterator it(package_, failure), end; !failure && it != end; it.increment(failure)) {
+  for (fs::recursive_directory_iterator it(package_, failure), end; !failure && it != end;
+       it.increment(failure)) {
     struct stat info {};
     if (!it->is_regular_file() || ::stat(it->path().c_str(), &info) != 0) continue;
-    lines.push_back(it->path().lexically_relative(package_).string() + "\t" + std::to_string(info.st_size) + "\t" +
-                    std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+    lines.push_back(it->path().lexically_relative(package_).string() + "\t" + std::to_string(info.st_size) +
+                    "\t" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
   }
   std::sort(lines.begin(), lines.end());
   std::string listing;
@@ -137,7 +138,8 @@ std::string UserRunDirectory::packageListing() const {
 
 bool UserRunDirectory::copyPackageFiles(std::string* error) const {
   std::error_code failure;
-  for (fs::recursive_directory_iterator it(package_, failure), end; !failure && it != end; it.increment(failure)) {
+  for (fs::recursive_directory_iterator it(package_, failure), end; !failure && it != end;
+       it.increment(failure)) {
     const fs::path relative = it->path().lexically_relative(package_);
     const fs::path target = user_ / relative;
     if (it->is_directory()) {

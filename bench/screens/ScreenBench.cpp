@@ -21,18 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "base/RunDirectory.h"
 #include "bench/support/RatioReporter.h"
+#include "cards/CategoryPanel.h"
+#include "cards/Search.h"
 #include "catalogue/CatalogueQueries.h"
-#include "catalogue/CategoryPanel.h"
-#include "catalogue/Search.h"
 #include "net/ServiceHosts.h"
 #include "platform/xcgui/TestHooks.h"
-#include "shell/SharedState.h"
 #include "shell/main_window/MainWindow.h"
-#include "shell/main_window/Panels.h"
-#include "shell/startup/RunDirectory.h"
 #include "shell/startup/StartUp.h"
-#include "shell/startup/UiTextConversion.h"
+#include "ui/LauncherState.h"
+#include "ui/Panels.h"
+#include "ui/UiTextConversion.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ class ScratchRun {
     char pattern[] = "/tmp/qb-screen-bench-XXXXXX";
     dir_ = mkdtemp(pattern);
     const fs::path build = QB_RUN_DIR;
-    for (const char* shared : {"布局文件", "资源文件"}) fs::create_directory_symlink(build / shared, dir_ / shared);
+    for (const char* shared : {"布局文件", "资源文件"})
+      fs::create_directory_symlink(build / shared, dir_ / shared);
     fs::copy_file(build / "CONFIG.db", dir_ / "CONFIG.db");
     if (large) AddRows();
   }
@@ -71,8 +72,11 @@ class ScratchRun {
     for (int i = 0; i < kCatalogueRows; ++i) {
       std::string n = std::to_string(i);
       std::string name = (i % 100 == 0 ? "视频压缩助手" : "办公工具") + n;
-      const std::string values[] = {i < kVideoCards ? "video" : "archive", name, cover,
-                                    "http://127.0.0.1:9/tool" + n + ".zip", "\\tools\\tool" + n,
+      const std::string values[] = {i < kVideoCards ? "video" : "archive",
+                                    name,
+                                    cover,
+                                    "http://127.0.0.1:9/tool" + n + ".zip",
+                                    "\\tools\\tool" + n,
                                     "\\tools\\tool" + n + "\\index.html"};
       for (int k = 0; k < 6; ++k) sqlite3_bind_text(insert, k + 1, values[k].c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_step(insert);
@@ -87,7 +91,8 @@ class ScratchRun {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "select Cover_path from App_List limit 1", -1, &statement, nullptr);
     std::string cover;
-    if (sqlite3_step(statement) == SQLITE_ROW) cover = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      cover = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     return cover;
   }
@@ -103,18 +108,25 @@ void RefuseServices() {
   SetServiceHostsForTesting(hosts);
 }
 
+// The launcher's main window, made once per benchmark process, as the launcher makes it.
+MainWindow& Window() {
+  static MainWindow* window = new MainWindow;  // lives as long as the process, as the launcher's does
+  return *window;
+}
+LauncherState& Launch() {
+  return Window().state();
+}
+
 // Start-up as the launcher does it after the notice, ending at the first drawn frame.
 void OpenMainWindow(const std::string& runDirectory) {
   RefuseServices();
   SetRunDirForTesting(runDirectory);
-  TheCatalogDb();
-  MainWindow = 0;
-  OpenToolkitAndCatalogue();
+  OpenToolkitAndCatalogue(Launch());
   XTest_SetRunDirectory(runDirectory.c_str());
-  LoadMainWindow();
-  XWnd_AdjustLayout(MainWindow);
-  XWnd_ShowWindow(MainWindow, 5);
-  XTest_ReadPixel(MainWindow, 10, 10);
+  Window().load();
+  XWnd_AdjustLayout(Launch().mainWindow);
+  XWnd_ShowWindow(Launch().mainWindow, 5);
+  XTest_ReadPixel(Launch().mainWindow, 10, 10);
 }
 
 // The peer's process: SDL, the font, a window of the same size, one frame with a line of text,
@@ -161,8 +173,12 @@ void TimeStartUp(benchmark::State& state, const std::string& mode) {
   }
 }
 
-void BM_StartUp_MainWindow(benchmark::State& state) { TimeStartUp(state, "main-window"); }
-void BM_StartUp_BareSdlWindow(benchmark::State& state) { TimeStartUp(state, "bare-window"); }
+void BM_StartUp_MainWindow(benchmark::State& state) {
+  TimeStartUp(state, "main-window");
+}
+void BM_StartUp_BareSdlWindow(benchmark::State& state) {
+  TimeStartUp(state, "bare-window");
+}
 
 // --- panels inside one process -------------------------------------------------------------------
 
@@ -176,25 +192,25 @@ const ScratchRun& LargeRun() {
 
 // Lets the clock thread see the flag and finish its last hand-over before the program ends.
 void StopClock() {
-  if (MainWindow == 0) return;
-  ClockRunning = false;
+  if (Launch().mainWindow == 0) return;
+  *Launch().clockRunning = false;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1300);
   while (std::chrono::steady_clock::now() < end) XTest_Pump(1);
 }
 
-void DrawFrame() { benchmark::DoNotOptimize(XTest_ReadPixel(MainWindow, 400, 300)); }
+void DrawFrame() {
+  benchmark::DoNotOptimize(XTest_ReadPixel(Launch().mainWindow, 400, 300));
+}
 
 void BM_PanelFill_1000Cards(benchmark::State& state) {
   LargeRun();
-  HELE list = PanelOf(PanelMember::Video).list;
+  LauncherState& launcher = Launch();
+  HELE list = PanelOf(launcher, PanelMember::Video).list;
   for (auto _ : state) {
-    LoadedRecords().clear();
-    XListView_DeleteAllGroup(list);
-    XListView_DeleteAllItem(list);
-    QueryCategory("video");
-    FillCardList(list);
-    XWnd_AdjustLayout(MainWindow);
-    ShowOnlyPanel(Panel::Video);
+    ClearCardList(launcher, list);
+    FillCardList(launcher, list, QueryCategory(*launcher.catalogue, "video"));
+    XWnd_AdjustLayout(launcher.mainWindow);
+    ShowOnlyPanel(launcher, Panel::Video);
     DrawFrame();
   }
   state.counters["cards"] = XTest_ListItemCount(list);
@@ -204,10 +220,10 @@ void BM_RunSearch_100kRows(benchmark::State& state) {
   LargeRun();
   AnsiText text = FromUiText(u"压缩");
   for (auto _ : state) {
-    ShowSearchResults(text);
+    ShowSearchResults(Launch(), text);
     DrawFrame();
   }
-  state.counters["found"] = XTest_ListItemCount(PanelOf(PanelMember::Search).list);
+  state.counters["found"] = XTest_ListItemCount(PanelOf(Launch(), PanelMember::Search).list);
 }
 
 // Reads every column of the rows a statement gives, as the catalogue layer keeps them.
@@ -256,7 +272,8 @@ BENCHMARK(BM_RunSearch_SqliteLikeOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   // A child draws its first frame and ends at once, leaving clean-up to the system.
   // Timed children draw in memory; the memory peer shows a real window when there is a display.
-  if (std::strcmp(argc > 1 ? argv[1] : "", "--child=bare-window-hold") != 0) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (std::strcmp(argc > 1 ? argv[1] : "", "--child=bare-window-hold") != 0)
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (argc == 3 && std::strcmp(argv[1], "--child=main-window") == 0) {
     OpenMainWindow(argv[2]);
     _exit(0);

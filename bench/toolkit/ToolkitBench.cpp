@@ -18,7 +18,7 @@
 #include "bench/support/RatioReporter.h"
 #include "platform/xcgui/SdlHandles.h"
 #include "platform/xcgui/TestHooks.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 namespace {
 

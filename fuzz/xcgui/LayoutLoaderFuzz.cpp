@@ -17,8 +17,8 @@
 #include "platform/xcgui/LayoutLoader.h"
 #include "platform/xcgui/Toolkit.h"
 #include "platform/xcgui/Window.h"
+#include "platform/xcgui/xcgui.h"
 #include "platform/xldl/ScratchDirectory.h"
-#include "shell/toolkit/xcgui.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/guide/CatalogueEntry.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 class ToolPage {
  public:

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/curl/CurlGlobal.h"
+
 namespace {
 
 struct CurlDeleter {
@@ -20,11 +22,6 @@ struct SlistDeleter {
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
-
-void EnsureCurlGlobal() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct TransferState {
   HttpExchangeResult* result;

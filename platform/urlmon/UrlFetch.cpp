@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/curl/CurlGlobal.h"
+
 namespace {
 
 struct CurlDeleter {
@@ -35,15 +37,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-void InitialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 UrlFetchResult UrlFetch::get(const std::string& url, const Sink& sink, const UrlFetchOptions& options) {
-  InitialiseCurlOnce();
+  EnsureCurlGlobal();
   UrlFetchResult result;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) {

@@ -13,21 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#ifndef QB_WIN32_BASIC_TYPES
-#define QB_WIN32_BASIC_TYPES
-typedef int BOOL;
-typedef unsigned char BYTE;
-typedef unsigned int UINT;
-typedef uint32_t COLORREF;
-typedef intptr_t WPARAM;
-typedef intptr_t LPARAM;
-typedef intptr_t LRESULT;
-typedef struct HWND__* HWND;
-#ifndef TRUE
-#define TRUE 1
-#define FALSE 0
-#endif
-#endif
+#include "platform/win32/WindowsTypes.h"
 
 typedef uint32_t DWORD;
 typedef int32_t LONG;

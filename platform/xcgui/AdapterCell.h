@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 struct AdapterCell {
   std::u16string text;

@@ -1,4 +1,4 @@
-// The library's exported functions (shell/toolkit/xcgui.h). Each checks its handles and runs on
+// The library's exported functions (platform/xcgui/xcgui.h). Each checks its handles and runs on
 // the UI thread: calls made on other threads are handed over and waited for, so worker threads
 // may use the toolkit directly.
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "platform/xcgui/TreeAdapter.h"
 #include "platform/xcgui/TreeView.h"
 #include "platform/xcgui/Window.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 namespace {
 

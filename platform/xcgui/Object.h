@@ -2,7 +2,7 @@
 // object's life and never reused, so a stale handle looks up as nothing instead of another object.
 #pragma once
 
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 class Object {
  public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/win32/Win32.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 extern "C" {
 

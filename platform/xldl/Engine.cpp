@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/curl/CurlGlobal.h"
 #include "platform/xldl/DownloadTask.h"
 #include "platform/xldl/XlDownload.h"
 
@@ -35,7 +36,7 @@ xldl::DownloadTask* FindTask(EngineState& state, XL_TASK task) {
 extern "C" __attribute__((visibility("default"))) XL_BOOL XL_Init(void) {
   EngineState& state = State();
   std::lock_guard<std::mutex> lock(state.lock);
-  if (state.initCount == 0 && curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return 0;
+  if (!EnsureCurlGlobal()) return 0;
   ++state.initCount;
   return 1;
 }
@@ -50,7 +51,6 @@ extern "C" __attribute__((visibility("default"))) XL_BOOL XL_UnInit(void) {
     ending.swap(state.tasks);
   }
   ending.clear();  // stops and joins every task outside the lock
-  curl_global_cleanup();
   return 1;
 }
 

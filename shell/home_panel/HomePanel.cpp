@@ -3,16 +3,24 @@
 #include <cstdio>
 #include <thread>
 
-#include "net/WeatherReport.h"
-#include "shell/SharedState.h"
-#include "shell/main_window/Colours.h"
-#include "shell/main_window/Panels.h"
-#include "shell/startup/RequiredLayout.h"
-#include "shell/startup/RunDirectory.h"
-#include "shell/startup/UiTextConversion.h"
-#include "shell/startup/Waits.h"
+#include "base/Waits.h"
+#include "shell/home_panel/WeatherDisplay.h"
+#include "ui/Colours.h"
+#include "ui/MainLayout.h"
+#include "ui/RequiredLayout.h"
+#include "ui/UiTextConversion.h"
 
 namespace {
+
+// The home panel's elements (布局文件/Panel/list_Panel_home.xml).
+enum HomeElement {
+  kPadding = 1001,
+  kSampleTree = 1007,
+  kHistoryTree = 1017,
+  kClockPanel = 1022,
+  kDateText = 1024,
+  kTimeText = 1026
+};
 
 constexpr const char* kWeekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
 
@@ -23,8 +31,8 @@ struct SampleTree {
   const char* itemTemplate;
 };
 
-void BuildSampleTree(const SampleTree& sample) {
-  HELE tree = MainElement(sample.id);
+void BuildSampleTree(const LauncherState& state, const SampleTree& sample) {
+  HELE tree = state.element(sample.id);
   XTree_EnableConnectLine(tree, FALSE, FALSE);
   XTree_SetItemHeightDefault(tree, sample.height, sample.selectedHeight);
   HBKM manager = XEle_GetBkManager(tree);
@@ -39,12 +47,17 @@ void BuildSampleTree(const SampleTree& sample) {
   }
 }
 
+struct ClockDelivery {
+  HWINDOW window;
+  ClockTexts texts;
+};
+
 // The toolkit draws on its UI thread only, so the clock hands each update over to it.
 intptr_t ShowClock(intptr_t data) {
-  const auto* texts = reinterpret_cast<const ClockTexts*>(data);
-  XShapeText_SetText(MainElement(1026), ToUiText(texts->time).c_str());
-  XShapeText_SetText(MainElement(1024), ToUiText(texts->date).c_str());
-  XEle_RedrawEle(MainElement(1022), FALSE);
+  const auto* delivery = reinterpret_cast<const ClockDelivery*>(data);
+  XShapeText_SetText(XC_GetObjectByID(delivery->window, kTimeText), ToUiText(delivery->texts.time).c_str());
+  XShapeText_SetText(XC_GetObjectByID(delivery->window, kDateText), ToUiText(delivery->texts.date).c_str());
+  XEle_RedrawEle(XC_GetObjectByID(delivery->window, kClockPanel), FALSE);
   return 0;
 }
 
@@ -61,29 +74,30 @@ ClockTexts FormatClock(const std::tm& moment) {
   char time[32];
   char date[64];
   std::snprintf(time, sizeof time, "%d:%d.%d", moment.tm_hour, moment.tm_min, moment.tm_sec);
-  std::snprintf(date, sizeof date, "%d年%d月%d日  %s", moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday,
-                kWeekdays[moment.tm_wday % 7]);
+  std::snprintf(date, sizeof date, "%d年%d月%d日  %s", moment.tm_year + 1900, moment.tm_mon + 1,
+                moment.tm_mday, kWeekdays[moment.tm_wday % 7]);
   return ClockTexts{time, date};
 }
 
-void ClockLoop() {
-  ClockRunning = true;
-  while (ClockRunning) {
-    ClockTexts texts = FormatClock(Now());
-    XC_CallUiThread(ShowClock, reinterpret_cast<intptr_t>(&texts));
+void ClockLoop(std::shared_ptr<std::atomic<bool>> running, HWINDOW window) {
+  *running = true;
+  while (*running) {
+    ClockDelivery delivery{window, FormatClock(Now())};
+    XC_CallUiThread(ShowClock, reinterpret_cast<intptr_t>(&delivery));
     PumpingWait(1, 1);
   }
 }
 
-HELE BuildHomePanel() {
-  HELE panel = LoadPartLayout("\\布局文件\\Panel\\list_Panel_home.xml", MainElement(6));
+HELE BuildHomePanel(LauncherState& state) {
+  HELE panel =
+      LoadPartLayout("\\布局文件\\Panel\\list_Panel_home.xml", state.element(MainLayout::kPanelHost));
   XEle_ShowEle(panel, FALSE);
-  BuildSampleTree({1007, 350, 370, "\\布局文件\\home_tree\\home_tree.xml"});
-  BuildSampleTree({1017, 40, 40, "\\布局文件\\history_tree\\history_tree.xml"});
-  XLayout_SetPadding(MainElement(1001), 40, 35, 0, 5);
-  XWnd_AdjustLayout(MainWindow);
-  XEle_RedrawEle(MainElement(8), FALSE);
-  std::thread(ClockLoop).detach();
-  std::thread(RefreshWeather).detach();
+  BuildSampleTree(state, {kSampleTree, 350, 370, "\\布局文件\\home_tree\\home_tree.xml"});
+  BuildSampleTree(state, {kHistoryTree, 40, 40, "\\布局文件\\history_tree\\history_tree.xml"});
+  XLayout_SetPadding(state.element(kPadding), 40, 35, 0, 5);
+  XWnd_AdjustLayout(state.mainWindow);
+  XEle_RedrawEle(state.element(MainLayout::kContent), FALSE);
+  std::thread(ClockLoop, state.clockRunning, state.mainWindow).detach();
+  StartWeatherRefresh(state);
   return panel;
 }

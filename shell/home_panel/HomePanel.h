@@ -4,8 +4,12 @@
 
 #include <ctime>
 
-#include "shell/SharedTypes.h"
-#include "shell/toolkit/xcgui.h"
+#include <atomic>
+#include <memory>
+
+#include "base/SharedTypes.h"
+#include "platform/xcgui/xcgui.h"
+#include "ui/LauncherState.h"
 
 struct ClockTexts {
   AnsiText time;  // "H:M.S", no leading zeros: 9:5.7
@@ -14,8 +18,8 @@ struct ClockTexts {
 
 // Loads the panel into the content host (hidden), sets up its trees, starts the clock thread
 // and the weather thread; returns the panel's root element.
-HELE BuildHomePanel();
-// The clock thread: updates the texts once a second until ClockRunning is cleared.
-void ClockLoop();
+HELE BuildHomePanel(LauncherState& state);
+// The clock thread: updates `window`'s texts once a second until `running` is cleared.
+void ClockLoop(std::shared_ptr<std::atomic<bool>> running, HWINDOW window);
 // Both texts from one reading of the date and time, so they always agree with each other.
 ClockTexts FormatClock(const std::tm& moment);

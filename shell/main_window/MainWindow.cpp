@@ -2,32 +2,31 @@
 
 #include <array>
 
-#include "acquisition/ItemActivation.h"
-#include "acquisition/UpdateCheckThread.h"
-#include "catalogue/CatalogueQueries.h"
-#include "catalogue/CategoryPanel.h"
-#include "catalogue/FavouritesPanel.h"
-#include "catalogue/Search.h"
-#include "shell/SharedState.h"
+#include "base/RunDirectory.h"
+#include "cards/CategoryPanel.h"
+#include "cards/FavouritesPanel.h"
+#include "cards/ItemActivation.h"
+#include "cards/Search.h"
 #include "shell/home_panel/HomePanel.h"
-#include "shell/main_window/Animation.h"
-#include "shell/main_window/Colours.h"
-#include "shell/main_window/Panels.h"
 #include "shell/notifications/Notifications.h"
-#include "shell/startup/RequiredLayout.h"
-#include "shell/startup/RunDirectory.h"
 #include "shell/startup/StartUp.h"
-#include "shell/startup/UiTextConversion.h"
+#include "ui/Animation.h"
+#include "ui/Colours.h"
+#include "ui/MainLayout.h"
+#include "ui/RequiredLayout.h"
+#include "ui/UiTextConversion.h"
+#include "update/UpdateCheckThread.h"
 
 namespace {
 
+using namespace MainLayout;
+
 // Left 375, top 140, right 1545, bottom 900: the window position the paddings were made for.
-std::array<int, 4> ReferenceRect{};
+constexpr std::array<int, 4> kReferenceRect = {375, 140, 1545, 900};
 
 constexpr int kNarrowWidth = 55;
 constexpr int kWideWidth = 150;
 constexpr int kWidthSteps = 45;
-int SidebarBusy = 0;
 
 struct NavigationEntry {
   const char* text;
@@ -35,29 +34,41 @@ struct NavigationEntry {
   const char* selectedIcon;
   bool switchesPanel;
   Panel panel;
-  int cardList;  // 0: CurrentCardList stays
+  int cardList;  // 0: the current card list stays
 };
 
 constexpr std::array<NavigationEntry, 7> kNavigation = {{
     {"首页", "\\资源文件\\home_stay.png", "\\资源文件\\home_select.png", true, Panel::Home, 0},
-    {"视屏处理", "\\资源文件\\edit_video_stay.png", "\\资源文件\\edit_video_select.png", true, Panel::Video, 2002},
-    {"图片处理", "\\资源文件\\edit_image_stay.png", "\\资源文件\\edit_image_select.png", true, Panel::Image, 3002},
-    {"高效处理", "\\资源文件\\edit_pdf_stay.png", "\\资源文件\\edit_pdf_select.png", true, Panel::Effice, 7002},
+    {"视屏处理", "\\资源文件\\edit_video_stay.png", "\\资源文件\\edit_video_select.png", true, Panel::Video,
+     2002},
+    {"图片处理", "\\资源文件\\edit_image_stay.png", "\\资源文件\\edit_image_select.png", true, Panel::Image,
+     3002},
+    {"高效处理", "\\资源文件\\edit_pdf_stay.png", "\\资源文件\\edit_pdf_select.png", true, Panel::Effice,
+     7002},
     {"AI智能", "\\资源文件\\edit_ai_stay.png", "\\资源文件\\edit_ai_select.png", true, Panel::Ocr, 4002},
-    {"更多办公小工具", "\\资源文件\\edit_more_stay.png", "\\资源文件\\edit_more_select.png", false, Panel::Home, 0},
-    {"办公资源集合", "\\资源文件\\edit_gather_stay.png", "\\资源文件\\edit_gather_select.png", false, Panel::Home, 0},
+    {"更多办公小工具", "\\资源文件\\edit_more_stay.png", "\\资源文件\\edit_more_select.png", false,
+     Panel::Home, 0},
+    {"办公资源集合", "\\资源文件\\edit_gather_stay.png", "\\资源文件\\edit_gather_select.png", false,
+     Panel::Home, 0},
 }};
 
 // Back control: the panel shown -> its card list, which a tool page may stand in for (0: none).
 int CardListOf(Panel panel) {
   switch (panel) {
-    case Panel::Video: return 2002;
-    case Panel::Image: return 3002;
-    case Panel::Effice: return 7002;
-    case Panel::Ocr: return 4002;
-    case Panel::Favourites: return 6002;
-    case Panel::Search: return 5002;
-    default: return 0;
+    case Panel::Video:
+      return 2002;
+    case Panel::Image:
+      return 3002;
+    case Panel::Effice:
+      return 7002;
+    case Panel::Ocr:
+      return 4002;
+    case Panel::Favourites:
+      return 6002;
+    case Panel::Search:
+      return 5002;
+    default:
+      return 0;
   }
 }
 
@@ -69,18 +80,20 @@ struct SystemButton {
 };
 
 constexpr std::array<SystemButton, 4> kSystemButtons = {{
-    {1, "\\资源文件\\systembutton\\imagelist.systembutton.menu.png", {0, 29, 58}, 28},
-    {2, "\\资源文件\\systembutton\\imagelist.systembutton.min.png", {0, 26, 52}, 25},
-    {3, "\\资源文件\\systembutton\\imagelist.systembutton.max.png", {0, 32, 64}, 31},
-    {4, "\\资源文件\\systembutton\\imagelist.systembutton.close.png", {0, 34, 68}, 31},
+    {kMenuButton, "\\资源文件\\systembutton\\imagelist.systembutton.menu.png", {0, 29, 58}, 28},
+    {kMinimiseButton, "\\资源文件\\systembutton\\imagelist.systembutton.min.png", {0, 26, 52}, 25},
+    {kMaximiseButton, "\\资源文件\\systembutton\\imagelist.systembutton.max.png", {0, 32, 64}, 31},
+    {kCloseButton, "\\资源文件\\systembutton\\imagelist.systembutton.close.png", {0, 34, 68}, 31},
 }};
 
-UiText PathText(const char* relative) { return ToUiText(RunDir() + relative); }
+UiText PathText(const char* relative) {
+  return ToUiText(RunDir() + relative);
+}
 
-void DressSystemButtons() {
+void DressSystemButtons(const LauncherState& state) {
   constexpr int kStates[] = {16, 32, 64};
   for (const SystemButton& button : kSystemButtons) {
-    HELE element = MainElement(button.id);
+    HELE element = state.element(button.id);
     XEle_EnableBkTransparent(element, TRUE);
     HBKM manager = XEle_GetBkManager(element);
     XBkM_Clear(manager);
@@ -91,8 +104,8 @@ void DressSystemButtons() {
   }
 }
 
-void BuildNavigationTree() {
-  HELE tree = MainElement(5);
+void BuildNavigationTree(const LauncherState& state) {
+  HELE tree = state.element(kNavigationTree);
   XTree_EnableConnectLine(tree, FALSE, FALSE);
   XTree_SetItemHeightDefault(tree, 30, 35);
   HBKM manager = XEle_GetBkManager(tree);
@@ -111,39 +124,39 @@ void BuildNavigationTree() {
   }
 }
 
-void RegisterEvents() {
-  XEle_RegEventC(MainElement(5), XE_TREE_TEMP_CREATE_END, OnNavigationItemBuilt);
-  XEle_RegEventC(MainElement(5), XE_MOUSESTAY, OnNavigationHover);
-  XEle_RegEventC(MainElement(5), XE_MOUSELEAVE, OnNavigationLeave);
-  XEle_RegEventC(MainElement(100), XE_BNCLICK, OnSearchButtonClicked);
-  XEle_RegEventC(MainElement(35), XE_EDIT_CHANGED, OnSearchTextChanged);
-  XEle_RegEventC(MainElement(101), XE_BNCLICK, OnNotificationsClicked);
-  XEle_RegEventC(MainElement(37), XE_BNCLICK, OnFavouritesClicked);
-  XEle_RegEventC(MainElement(41), XE_BNCLICK, OnBackClicked);
-  XWnd_RegEventC(MainWindow, XWM_CLOSE, OnMainWindowClose);
-  XWnd_RegEventC(MainWindow, XWM_SIZE, OnMainWindowSize);
+void RegisterEvents(const LauncherState& state) {
+  XEle_RegEventC(state.element(kNavigationTree), XE_TREE_TEMP_CREATE_END, OnNavigationItemBuilt);
+  XEle_RegEventC(state.element(kNavigationTree), XE_MOUSESTAY, OnNavigationHover);
+  XEle_RegEventC(state.element(kNavigationTree), XE_MOUSELEAVE, OnNavigationLeave);
+  XEle_RegEventC(state.element(kSearchButton), XE_BNCLICK, OnSearchButtonClicked);
+  XEle_RegEventC(state.element(kSearchEdit), XE_EDIT_CHANGED, OnSearchTextChanged);
+  XEle_RegEventC(state.element(kNotificationsButton), XE_BNCLICK, OnNotificationsClicked);
+  XEle_RegEventC(state.element(kFavouritesButton), XE_BNCLICK, OnFavouritesClicked);
+  XEle_RegEventC(state.element(kBackButton), XE_BNCLICK, OnBackClicked);
+  XWnd_RegEventC(state.mainWindow, XWM_CLOSE, OnMainWindowClose);
+  XWnd_RegEventC(state.mainWindow, XWM_SIZE, OnMainWindowSize);
 }
 
-void BuildPanels() {
-  PanelRoot(Panel::Home) = BuildHomePanel();
+void BuildPanels(LauncherState& state) {
+  state.panelRoots[static_cast<size_t>(Panel::Home)] = BuildHomePanel(state);
   for (PanelMember member : {PanelMember::Ocr, PanelMember::Image, PanelMember::Video, PanelMember::Search,
                              PanelMember::Favourites, PanelMember::Effice}) {
-    BuildCategoryPanel(member);
+    BuildCategoryPanel(state, member);
   }
 }
 
-void RedrawContent() {
-  XEle_AdjustLayout(MainElement(8));
-  XEle_RedrawEle(MainElement(8), FALSE);
+void RedrawContent(const LauncherState& state) {
+  XEle_AdjustLayout(state.element(kContent));
+  XEle_RedrawEle(state.element(kContent), FALSE);
 }
 
 // One widening or narrowing of the navigation column, 45 eased steps.
-void AnimateNavigation(bool widening) {
-  HELE column = MainElement(7);
-  HELE content = MainElement(8);
-  HELE host = MainElement(6);
-  if (XLayout_GetWidthIn(column) != (widening ? kNarrowWidth : kWideWidth) || SidebarBusy) return;
-  SidebarBusy = 1;
+void AnimateNavigation(LauncherState& state, bool widening) {
+  HELE column = state.element(kNavigationColumn);
+  HELE content = state.element(kContent);
+  HELE host = state.element(kPanelHost);
+  if (XLayout_GetWidthIn(column) != (widening ? kNarrowWidth : kWideWidth) || state.sidebarBusy) return;
+  state.sidebarBusy = 1;
   for (int i = 1; i <= kWidthSteps; ++i) {
     XEle_SetLayoutWidth(column, 0, NavigationWidthAt(i, widening));
     XEle_AdjustLayout(content);
@@ -151,32 +164,33 @@ void AnimateNavigation(bool widening) {
     XEle_RedrawEle(host, FALSE);
     PumpingPause(1);
   }
-  NavigationExpanded = widening ? 1 : 0;
-  ApplyCardSize(CurrentCardList);
+  state.navigationExpanded = widening ? 1 : 0;
+  ApplyCardSize(state, state.currentCardList);
   XEle_SetLayoutWidth(column, 0, widening ? kWideWidth : kNarrowWidth);
-  XWnd_AdjustLayout(MainWindow);
+  XWnd_AdjustLayout(state.mainWindow);
   XEle_RedrawEle(column, FALSE);
   XEle_RedrawEle(host, FALSE);
-  SidebarBusy = 0;
+  state.sidebarBusy = 0;
 }
 
 intptr_t WidenNavigation(intptr_t) {
-  AnimateNavigation(true);
+  AnimateNavigation(Launcher(), true);
   return 0;
 }
 
 intptr_t NarrowNavigation(intptr_t) {
-  AnimateNavigation(false);
+  AnimateNavigation(Launcher(), false);
   return 0;
 }
 
 intptr_t RepadPanels(intptr_t) {
+  const LauncherState& state = Launcher();
   RECT rect{};
-  GetWindowRect(XWnd_GetHWND(MainWindow), &rect);
+  GetWindowRect(XWnd_GetHWND(state.mainWindow), &rect);
   int d = RepadOffset(rect.right);
-  XLayout_SetPadding(MainElement(1001), d + 40, 35, 0, 5);
-  for (int id : {2001, 3001, 4001, 5001, 6001, 7001}) XLayout_SetPadding(MainElement(id), d + 70, 35, 0, 5);
-  XLayout_SetPadding(MainElement(38), d + 45, 0, 0, 0);
+  XLayout_SetPadding(state.element(1001), d + 40, 35, 0, 5);  // the home panel's padding layout
+  for (int id : {2001, 3001, 4001, 5001, 6001, 7001}) XLayout_SetPadding(state.element(id), d + 70, 35, 0, 5);
+  XLayout_SetPadding(state.element(kTopBar), d + 45, 0, 0, 0);
   return 0;
 }
 
@@ -187,30 +201,31 @@ int NavigationWidthAt(int step, bool widening) {
   return widening ? static_cast<int>(travel + kNarrowWidth) : static_cast<int>(kWideWidth - travel);
 }
 
-int RepadOffset(int right) { return static_cast<int>((right - ReferenceRect[2]) / 18.0); }
-
-void LoadMainWindow() {
-  MainWindow = LoadRequiredLayout("\\布局文件\\main.xml", 0);
-  XWnd_SetTransparentAlpha(MainWindow, 255);
-  XWnd_SetTransparentType(MainWindow, 1);
-  ReferenceRect = {375, 140, 1545, 900};
-  DressSystemButtons();
-  XWnd_SetMinimumSize(MainWindow, 720, 480);
-  BuildNavigationTree();
-  RegisterEvents();
-  for (int id : {30, 32, 27}) XEle_ShowEle(MainElement(id), FALSE);
-  NavigationExpanded = 1;
-  BuildPanels();
-  CurrentNavIndex = 1;
-  ShowOnlyPanel(Panel::Home);
+int RepadOffset(int right) {
+  return static_cast<int>((right - kReferenceRect[2]) / 18.0);
 }
 
-void BuildMainWindow() {
-  SetInstallDirectoriesSource(&QueryInstallDirectories);
-  LoadMainWindow();
-  XWnd_AdjustLayout(MainWindow);
-  XWnd_ShowWindow(MainWindow, 5);
-  StartUpdateCheck();
+void MainWindow::load() {
+  LauncherState& state = state_;
+  state.mainWindow = LoadRequiredLayout("\\布局文件\\main.xml", 0);
+  XWnd_SetTransparentAlpha(state.mainWindow, 255);
+  XWnd_SetTransparentType(state.mainWindow, 1);
+  DressSystemButtons(state);
+  XWnd_SetMinimumSize(state.mainWindow, 720, 480);
+  BuildNavigationTree(state);
+  RegisterEvents(state);
+  for (int id : {kSearchBoxCap, kSearchBoxField, kSearchBoxEnd}) XEle_ShowEle(state.element(id), FALSE);
+  state.navigationExpanded = 1;
+  BuildPanels(state);
+  state.currentNavIndex = 1;
+  ShowOnlyPanel(state, Panel::Home);
+}
+
+void MainWindow::run() {
+  load();
+  XWnd_AdjustLayout(state_.mainWindow);
+  XWnd_ShowWindow(state_.mainWindow, 5);
+  StartUpdateCheck(state_.mainWindow);
   XRunXCGUI();
   XExitXCGUI();
 }
@@ -218,19 +233,20 @@ void BuildMainWindow() {
 int OnNavigationItemBuilt(HXCGUI tree, int, WPARAM wParam, LPARAM, BOOL*) {
   const auto* item = reinterpret_cast<const XC_TreeItem*>(wParam);
   if (item == nullptr) return 0;
+  LauncherState& state = Launcher();
   HELE icon = XTree_GetTemplateObject(tree, item->nID, 9);
-  if (CurrentCardList != 0) ApplyCardSize(CurrentCardList);
+  if (state.currentCardList != 0) ApplyCardSize(state, state.currentCardList);
   int k = item->nID;
   if (icon != 0 && k >= 1 && k <= 7) {
     const NavigationEntry& entry = kNavigation[k - 1];
-    CurrentNavIndex = k;
+    state.currentNavIndex = k;
     XShapePic_SetImage(icon, XImage_LoadFile(PathText(entry.selectedIcon).c_str(), TRUE));
     if (entry.switchesPanel) {
-      if (entry.cardList != 0) CurrentCardList = MainElement(entry.cardList);
-      ShowOnlyPanel(entry.panel);
+      if (entry.cardList != 0) state.currentCardList = state.element(entry.cardList);
+      ShowOnlyPanel(state, entry.panel);
     }
   }
-  RedrawContent();
+  RedrawContent(state);
   return 0;
 }
 
@@ -252,14 +268,15 @@ int OnMainWindowSize(HXCGUI, int, WPARAM, LPARAM, BOOL*) {
 int OnBackClicked(HXCGUI, int, WPARAM, LPARAM, BOOL*) {
   // Back leads to the cards that were showing where the page is: a category, the search
   // results or the favourites.
-  if (const int list = CardListOf(ShownPanel()); list != 0) {
-    HELE& page = ToolPageSlot(list);
+  LauncherState& state = Launcher();
+  if (const int list = CardListOf(state.shownPanel); list != 0) {
+    HELE& page = ToolPageSlot(state, list);
     if (page != 0) {
       XEle_Destroy(page);
       page = 0;
     }
-    XEle_ShowEle(MainElement(list), TRUE);
+    XEle_ShowEle(state.element(list), TRUE);
   }
-  RedrawContent();
+  RedrawContent(state);
   return 0;
 }

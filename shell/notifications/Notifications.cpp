@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/main_window/Animation.h"
-#include "shell/main_window/Colours.h"
-#include "shell/startup/RunDirectory.h"
-#include "shell/startup/UiTextConversion.h"
-#include "shell/startup/Waits.h"
+#include "base/RunDirectory.h"
+#include "base/Waits.h"
+#include "ui/Animation.h"
+#include "ui/Colours.h"
+#include "ui/UiTextConversion.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void SetUpTree(HWINDOW window) {
 }
 
 int OnNotificationsLeft(HXCGUI, int, WPARAM, LPARAM, BOOL*) {
-  if (NotificationAnimating == 1) return 0;
+  if (Launcher().notificationAnimating == 1) return 0;
   XC_CallUiThread(FadeOutNotifications, 0);
   return 0;
 }
@@ -97,10 +97,10 @@ POINT NotificationPosition(POINT pointer, int width, int height, int screenWidth
   return best;
 }
 
-void OpenNotifications() {
+void OpenNotifications(LauncherState& state) {
   HWINDOW window = XC_LoadLayout(ToUiText(RunDir() + "\\布局文件\\NOtifications.xml").c_str(), 0);
   if (window == 0) return;
-  NotificationWindow = window;
+  state.notificationWindow = window;
   XWnd_RegEventC(window, XWM_MOUSELEAVE, OnNotificationsLeft);
   POINT pointer{};
   GetCursorPos(&pointer);
@@ -111,17 +111,19 @@ void OpenNotifications() {
   SetUpTree(window);
   XWnd_AdjustLayout(window);
   XWnd_RedrawWnd(window, FALSE);
-  if (NotificationAnimating == 0) XC_CallUiThread(FadeInNotifications, 0);
+  if (state.notificationAnimating == 0) XC_CallUiThread(FadeInNotifications, 0);
 }
 
 int OnNotificationsClicked(HXCGUI, int, WPARAM, LPARAM, BOOL*) {
-  if (NotificationWindow == 0) OpenNotifications();
+  LauncherState& state = Launcher();
+  if (state.notificationWindow == 0) OpenNotifications(state);
   return 0;
 }
 
 intptr_t FadeInNotifications(intptr_t) {
-  HWINDOW window = NotificationWindow;
-  NotificationAnimating = 1;
+  LauncherState& state = Launcher();
+  HWINDOW window = state.notificationWindow;
+  state.notificationAnimating = 1;
   RECT rect = WindowRect(window);
   for (int i = 1; i <= kSteps; ++i) {
     XWnd_SetTransparentAlpha(window, static_cast<BYTE>(FadeInAlpha(i)));
@@ -129,13 +131,14 @@ intptr_t FadeInNotifications(intptr_t) {
     XWnd_RedrawWnd(window, FALSE);
     PumpingWait(1, 0);
   }
-  NotificationAnimating = 0;
+  state.notificationAnimating = 0;
   return 0;
 }
 
 intptr_t FadeOutNotifications(intptr_t) {
-  HWINDOW window = NotificationWindow;
-  NotificationAnimating = 1;
+  LauncherState& state = Launcher();
+  HWINDOW window = state.notificationWindow;
+  state.notificationAnimating = 1;
   RECT rect = WindowRect(window);
   for (int i = 1; i <= kSteps; ++i) {
     XWnd_SetTransparentAlpha(window, static_cast<BYTE>(FadeOutAlpha(i)));
@@ -143,8 +146,8 @@ intptr_t FadeOutNotifications(intptr_t) {
     XWnd_RedrawWnd(window, FALSE);
     PumpingWait(1, 0);
   }
-  NotificationAnimating = 0;
-  NotificationWindow = 0;
+  state.notificationAnimating = 0;
+  state.notificationWindow = 0;
   PostClose(XWnd_GetHWND(window));
   return 0;
 }

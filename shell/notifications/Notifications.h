@@ -3,16 +3,14 @@
 #pragma once
 
 #include "platform/win32/Win32.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
+#include "ui/LauncherState.h"
 
-// The window opened last, 0 when none is open.
-inline HWINDOW NotificationWindow = 0;
-// 1 while a fade runs.
-inline int NotificationAnimating = 0;
-
-// Click on element 101. While a notification window is open a further click is ignored.
+// Click on the notifications button. While a notification window is open (the state's
+// notificationWindow) a further click is ignored.
 int OnNotificationsClicked(HXCGUI self, int event, WPARAM wParam, LPARAM lParam, BOOL* handled);
-void OpenNotifications();
+void OpenNotifications(LauncherState& state);
+// The fades, for XC_CallUiThread: they act on the registered launcher state's window.
 intptr_t FadeInNotifications(intptr_t unused);
 intptr_t FadeOutNotifications(intptr_t unused);
 

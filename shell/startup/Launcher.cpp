@@ -2,17 +2,15 @@
 
 #include <cstdlib>
 
-#include "catalogue/CatalogueQueries.h"
-#include "shell/SharedState.h"
+#include "shell/main_window/MainWindow.h"
 #include "shell/startup/StartUp.h"
 #include "shell/startup/ToolkitLibrary.h"
 
 int RunLauncher() {
-  TheCatalogDb();  // the process-wide state exists before anything else runs
-  LoadedRecords();
-  MainWindow = 0;
-  ClockRunning = false;
+  MainWindow window;  // the launcher's state exists, registered, before anything else runs
   std::atexit(ExitCleanup);
   EnsureToolkitLibrary();
-  return StartUp();
+  int result = StartUp(window);
+  ExitCleanup();  // the state ends with this scope, before the exit clean-up would run
+  return result;
 }

@@ -1,35 +1,35 @@
 #include "shell/startup/StartUp.h"
 
-#include "catalogue/CatalogueQueries.h"
-#include "net/WeatherReport.h"
-#include "shell/SharedState.h"
+#include "base/RunDirectory.h"
+#include "base/Waits.h"
+#include "shell/home_panel/WeatherDisplay.h"
 #include "shell/main_window/MainWindow.h"
-#include "shell/startup/RunDirectory.h"
-#include "shell/startup/UiTextConversion.h"
-#include "shell/startup/Waits.h"
+#include "ui/UiTextConversion.h"
 
-int StartUp() {
-  MessageBoxA(nullptr, "由于刚研发，功能只有视频压缩和OCR两个功能！", "信息：", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-  OpenToolkitAndCatalogue();
-  BuildMainWindow();
+int StartUp(MainWindow& window) {
+  MessageBoxA(nullptr, "由于刚研发，功能只有视频压缩和OCR两个功能！", "信息：",
+              MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+  OpenToolkitAndCatalogue(window.state());
+  window.run();
   return 0;
 }
 
-void OpenToolkitAndCatalogue() {
+void OpenToolkitAndCatalogue(LauncherState& state) {
   XInitXCGUI(ToUiText("f").c_str());
   XC_LoadResource(ToUiText(RunDir() + "\\资源文件\\resource.res").c_str());
-  TheCatalogDb().open(RunDir() + "\\CONFIG.db");
+  state.catalogue->open(RunDir() + "\\CONFIG.db");
 }
 
 int OnMainWindowClose(HXCGUI, int, WPARAM, LPARAM, BOOL*) {
-  ClockRunning = false;
+  *Launcher().clockRunning = false;
   PumpingWait(1, 1);
   KillProcess();
   return 0;
 }
 
 void ExitCleanup() {
-  TheCatalogDb().close();
-  ReleaseWeatherState();
-  ReleaseCatalogueState();
+  LauncherState* state = RegisteredLauncher();
+  if (state == nullptr) return;
+  state->catalogue->close();
+  ReleaseWeather(*state);
 }

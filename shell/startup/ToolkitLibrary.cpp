@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "base/StartUpFailure.h"
 #include "platform/win32/Win32.h"
-#include "shell/startup/StartUpFailure.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 
 extern "C" const unsigned char qb_xcgui_payload[];
 extern "C" const unsigned char qb_xcgui_payload_end[];
@@ -35,9 +35,13 @@ void* ResolveToolkitFunction(const char* name) {
 
 }  // namespace
 
-const unsigned char* ToolkitPayload() { return qb_xcgui_payload; }
+const unsigned char* ToolkitPayload() {
+  return qb_xcgui_payload;
+}
 
-unsigned long ToolkitPayloadSize() { return static_cast<unsigned long>(qb_xcgui_payload_end - qb_xcgui_payload); }
+unsigned long ToolkitPayloadSize() {
+  return static_cast<unsigned long>(qb_xcgui_payload_end - qb_xcgui_payload);
+}
 
 void EnsureToolkitLibrary() {
   WIN32_FIND_DATAA found{};
@@ -45,7 +49,8 @@ void EnsureToolkitLibrary() {
   if (search != INVALID_HANDLE_VALUE) {
     FindClose(search);
   } else {
-    HANDLE file = CreateFileA(kLibraryName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(kLibraryName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       DWORD written = 0;
       WriteFile(file, ToolkitPayload(), static_cast<DWORD>(ToolkitPayloadSize()), &written, nullptr);
@@ -56,11 +61,11 @@ void EnsureToolkitLibrary() {
 }
 
 // Every toolkit function of the header, resolved from the loaded file on its first call.
-#define XCGUI_THUNK(ret, name, params, args)                                  \
-  extern "C" ret name params {                                                \
-    using Function = ret(*) params;                                           \
+#define XCGUI_THUNK(ret, name, params, args)                                                \
+  extern "C" ret name params {                                                              \
+    using Function = ret(*) params;                                                         \
     static const auto function = reinterpret_cast<Function>(ResolveToolkitFunction(#name)); \
-    return function args;                                                     \
+    return function args;                                                                   \
   }
 XCGUI_FUNCTIONS(XCGUI_THUNK)
 #undef XCGUI_THUNK

@@ -1,4 +1,4 @@
-// The toolkit library the executable carries, and the loader behind shell/toolkit/xcgui.h.
+// The toolkit library the executable carries, and the loader behind platform/xcgui/xcgui.h.
 #pragma once
 
 // Writes the carried toolkit library as XCGUI.dll in the current directory when no file of that

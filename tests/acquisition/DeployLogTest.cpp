@@ -1,5 +1,5 @@
 #include "acquisition/DeployLog.h"
-#include "shell/startup/CodePageText.h"
+#include "base/CodePageText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "acquisition/EngineDeployment.h"
-#include "shell/startup/CodePageText.h"
+#include "base/CodePageText.h"
 
 #include <gtest/gtest.h>
 

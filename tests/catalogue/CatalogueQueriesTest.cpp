@@ -7,11 +7,13 @@
 namespace {
 
 // SQL handed straight to SQLite must be UTF-8, while this file's plain literals are CP936.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
 
-std::vector<AnsiText> LoadedNames() {
+std::vector<AnsiText> Names(const std::vector<AppRecord>& records) {
   std::vector<AnsiText> names;
-  for (const AppRecord& record : LoadedRecords()) names.push_back(record.Name);
+  for (const AppRecord& record : records) names.push_back(record.Name);
   return names;
 }
 
@@ -27,85 +29,92 @@ class CatalogueQueriesTest : public ::testing::Test {
         u8" ('ocr', '文字识别OCR', '', '', 5, NULL),"
         u8" ('video', '视频格式转换', '', '', 6, 0);"
         u8"INSERT INTO city_id VALUES ('深圳市', '440300'), ('朝阳区', '110105'), ('朝阳区', '220104');"));
-    ASSERT_TRUE(TheCatalogDb().open(file_.path()));
+    ASSERT_TRUE(db_.open(file_.path()));
   }
-  void TearDown() override { ReleaseCatalogueState(); }
   CatalogueFixture file_;
+  CatalogDb db_;
 };
 
 TEST_F(CatalogueQueriesTest, CategoryLoadsExactlyItsRowsInTableOrderWithEveryField) {
-  QueryCategory("video");
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"视频压缩", "PDF Video Maker", "视频格式转换"}));
-  const AppRecord& first = LoadedRecords().front();
+  std::vector<AppRecord> rows;
+  rows = QueryCategory(db_, "video");
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"视频压缩", "PDF Video Maker", "视频格式转换"}));
+  const AppRecord& first = rows.front();
   EXPECT_EQ(first.Columns, "video");
   EXPECT_EQ(first.Cover_path, "\\资源文件\\cover\\a.png");
   EXPECT_EQ(first.App_download_http, "http://h/a.zip");
   EXPECT_EQ(first.ID, "1");
   EXPECT_EQ(first.IsCollection, "0");
-  QueryCategory("gather");
-  EXPECT_TRUE(LoadedRecords().empty());
+  rows = QueryCategory(db_, "gather");
+  EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(CatalogueQueriesTest, SearchFindsChineseAndCaseFoldedAsciiNames) {
-  QueryByName("压缩");
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"视频压缩", "图片压缩"}));
-  QueryByName("pdf video");
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"PDF Video Maker"}));
-  QueryByName("");
-  EXPECT_EQ(LoadedRecords().size(), 6u);
+  std::vector<AppRecord> rows;
+  rows = QueryByName(db_, "压缩");
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"视频压缩", "图片压缩"}));
+  rows = QueryByName(db_, "pdf video");
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"PDF Video Maker"}));
+  rows = QueryByName(db_, "");
+  EXPECT_EQ(rows.size(), 6u);
 }
 
 TEST_F(CatalogueQueriesTest, SearchTextWithQuotesAndCommentMarksSearchesForThatText) {
-  QueryByName("Tom's");
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"Tom's 100% tool_kit"}));
-  QueryByName("' OR 1=1 --");
-  EXPECT_TRUE(LoadedRecords().empty());
-  QueryByName("--");
-  EXPECT_TRUE(LoadedRecords().empty());
+  std::vector<AppRecord> rows;
+  rows = QueryByName(db_, "Tom's");
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"Tom's 100% tool_kit"}));
+  rows = QueryByName(db_, "' OR 1=1 --");
+  EXPECT_TRUE(rows.empty());
+  rows = QueryByName(db_, "--");
+  EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(CatalogueQueriesTest, PercentAndUnderscoreTypedByTheUserStillActAsWildcards) {
-  QueryByName("视频%转换");
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"视频格式转换"}));
-  QueryByName("tool_kit");
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"Tom's 100% tool_kit"}));
+  std::vector<AppRecord> rows;
+  rows = QueryByName(db_, "视频%转换");
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"视频格式转换"}));
+  rows = QueryByName(db_, "tool_kit");
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"Tom's 100% tool_kit"}));
 }
 
 TEST_F(CatalogueQueriesTest, FavouriteFlagIsWrittenAndSurvivesAReopen) {
-  EXPECT_TRUE(SetFavourite("1", true));
-  EXPECT_TRUE(SetFavourite("3", false));
-  ReleaseCatalogueState();
-  ASSERT_TRUE(TheCatalogDb().open(file_.path()));
-  QueryFavourites();
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"视频压缩"}));
+  std::vector<AppRecord> rows;
+  EXPECT_TRUE(SetFavourite(db_, "1", true));
+  EXPECT_TRUE(SetFavourite(db_, "3", false));
+  db_.close();
+  ASSERT_TRUE(db_.open(file_.path()));
+  rows = QueryFavourites(db_);
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"视频压缩"}));
   EXPECT_EQ(file_.read("select typeof(IsCollection) from App_List where ID = 1"), "integer");
 }
 
 TEST_F(CatalogueQueriesTest, FavouriteOfAnUnknownIdChangesNothingAndNullIsNotAFavourite) {
-  EXPECT_TRUE(SetFavourite("99", true));
+  std::vector<AppRecord> rows;
+  EXPECT_TRUE(SetFavourite(db_, "99", true));
   EXPECT_EQ(file_.read("select count(*) from App_List where IsCollection = 1"), "1");
-  QueryCategory("ocr");
-  ASSERT_EQ(LoadedRecords().size(), 1u);
-  EXPECT_EQ(LoadedRecords().front().IsCollection, "");
-  QueryFavourites();
-  EXPECT_EQ(LoadedNames(), (std::vector<AnsiText>{"PDF Video Maker"}));
+  rows = QueryCategory(db_, "ocr");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().IsCollection, "");
+  rows = QueryFavourites(db_);
+  EXPECT_EQ(Names(rows), (std::vector<AnsiText>{"PDF Video Maker"}));
 }
 
 TEST_F(CatalogueQueriesTest, CityLookupTakesTheFirstRowAndIsEmptyWhenAbsent) {
-  EXPECT_EQ(LookupCityAdcode("深圳市"), "440300");
-  EXPECT_EQ(LookupCityAdcode("朝阳区"), "110105");
-  EXPECT_EQ(LookupCityAdcode("火星市"), "");
-  EXPECT_EQ(LookupCityAdcode("深圳'市"), "");
+  EXPECT_EQ(LookupCityAdcode(db_, "深圳市"), "440300");
+  EXPECT_EQ(LookupCityAdcode(db_, "朝阳区"), "110105");
+  EXPECT_EQ(LookupCityAdcode(db_, "火星市"), "");
+  EXPECT_EQ(LookupCityAdcode(db_, "深圳'市"), "");
 }
 
 TEST_F(CatalogueQueriesTest, WithTheConnectionClosedEveryQueryYieldsNothing) {
-  ReleaseCatalogueState();
-  QueryCategory("video");
-  EXPECT_TRUE(LoadedRecords().empty());
-  QueryByName("压缩");
-  EXPECT_TRUE(LoadedRecords().empty());
-  EXPECT_FALSE(SetFavourite("1", true));
-  EXPECT_EQ(LookupCityAdcode("深圳市"), "");
+  std::vector<AppRecord> rows;
+  db_.close();
+  rows = QueryCategory(db_, "video");
+  EXPECT_TRUE(rows.empty());
+  rows = QueryByName(db_, "压缩");
+  EXPECT_TRUE(rows.empty());
+  EXPECT_FALSE(SetFavourite(db_, "1", true));
+  EXPECT_EQ(LookupCityAdcode(db_, "深圳市"), "");
 }
 
 }  // namespace

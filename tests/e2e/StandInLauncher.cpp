@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "acquisition/UpdateCheck.h"
 #include "net/ServiceHosts.h"
 #include "shell/startup/Launcher.h"
+#include "update/UpdateCheck.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ std::string ExecutableDirectory() {
 
 ServiceHosts ReadHosts(const std::string& file) {
   ServiceHosts hosts = LiveServiceHosts();
-  std::map<std::string, AnsiText*> slots = {
-      {"ipechofallback", &hosts.ipEchoFallback}, {"geolocation", &hosts.geolocation}, {"weather", &hosts.weather}};
+  std::map<std::string, AnsiText*> slots = {{"ipechofallback", &hosts.ipEchoFallback},
+                                            {"geolocation", &hosts.geolocation},
+                                            {"weather", &hosts.weather}};
   for (size_t k = 0; k < hosts.ipEcho.size(); ++k) slots["ipecho" + std::to_string(k + 1)] = &hosts.ipEcho[k];
   std::ifstream in(file);
   std::string name, host;

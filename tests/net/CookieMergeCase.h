@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/SharedTypes.h"
 #include "platform/http/LocalHttpServer.h"
-#include "shell/SharedTypes.h"
 
 // The caller's cookies go out as they are; the answer's Set-Cookie values come back in front of
 // them (alone when merging is off), and the caller's text keeps the merged cookies.

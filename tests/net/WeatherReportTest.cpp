@@ -10,10 +10,11 @@
 #include "catalogue/CatalogueQueries.h"
 #include "net/ServiceStandIns.h"
 #include "platform/xcgui/TestHooks.h"
-#include "shell/SharedState.h"
+#include "shell/home_panel/WeatherDisplay.h"
 #include "shell/startup/StartUp.h"
-#include "shell/startup/UiTextConversion.h"
 #include "support/ScratchDirectory.h"
+#include "ui/LauncherState.h"
+#include "ui/UiTextConversion.h"
 
 namespace {
 
@@ -30,7 +31,14 @@ class WeatherReportTest : public ::testing::Test {
     hosts_.apply();
     MakeCatalogue();
   }
-  ~WeatherReportTest() override { TheCatalogDb().close(); }
+  ~WeatherReportTest() override { state_.catalogue->close(); }
+
+  // The home panel's refresh, as its thread runs it, for the state's window (0: none).
+  void Refresh() {
+    if (!state_.weather) state_.weather = std::make_shared<WeatherSlot>();
+    RefreshWeather(state_.catalogue, state_.mainWindow, state_.weather);
+  }
+  WeatherRecord Current() const { return CurrentWeather(state_); }
 
   void MakeCatalogue() {
     std::string path = scratch_.file("CONFIG.db");
@@ -42,7 +50,7 @@ class WeatherReportTest : public ::testing::Test {
         " ('广州市', '449999');");
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    ASSERT_TRUE(TheCatalogDb().open(path));
+    ASSERT_TRUE(state_.catalogue->open(path));
   }
 
   static httplib::Server::Handler Serve(const std::string& body, const char* type) {
@@ -52,6 +60,7 @@ class WeatherReportTest : public ::testing::Test {
   }
 
   ScratchDirectory scratch_;
+  LauncherState state_;
   std::string echoAnswer_ = CityAnswer("203.0.113.7");
   std::string locationAnswer_ = LocationAnswer("深圳市");
   std::string weatherAnswer_ = LiveWeather("25", "东北", "3");
@@ -62,7 +71,7 @@ class WeatherReportTest : public ::testing::Test {
 };
 
 TEST_F(WeatherReportTest, FetchFollowsTheChainFromAddressToLiveWeather) {
-  WeatherRecord record = FetchWeather();
+  WeatherRecord record = FetchWeather(*state_.catalogue);
   EXPECT_EQ(record.temperature, "25");
   EXPECT_EQ(record.windDirection, "东北");
   EXPECT_EQ(record.windPower, "3");
@@ -77,7 +86,7 @@ TEST_F(WeatherReportTest, FetchFollowsTheChainFromAddressToLiveWeather) {
 TEST_F(WeatherReportTest, ChineseWindDirectionsArriveAsProgramText) {
   for (const char* direction : {"北", "东南", "西北", "旋转不定", "无风向"}) {
     weatherAnswer_ = LiveWeather("-3", direction, "≤3");
-    WeatherRecord record = FetchWeather();
+    WeatherRecord record = FetchWeather(*state_.catalogue);
     EXPECT_EQ(record.windDirection, direction);
     EXPECT_EQ(record.windPower, "≤3");
     EXPECT_EQ(record.temperature, "-3");
@@ -87,7 +96,7 @@ TEST_F(WeatherReportTest, ChineseWindDirectionsArriveAsProgramText) {
 
 TEST_F(WeatherReportTest, ACityMissingFromTheTableSendsNoWeatherRequest) {
   locationAnswer_ = LocationAnswer("拉萨市");
-  WeatherRecord record = FetchWeather();
+  WeatherRecord record = FetchWeather(*state_.catalogue);
   EXPECT_EQ(record.city, "拉萨市");
   EXPECT_EQ(record.temperature, "");
   EXPECT_EQ(record.windDirection, "");
@@ -98,7 +107,7 @@ TEST_F(WeatherReportTest, ACityMissingFromTheTableSendsNoWeatherRequest) {
 
 TEST_F(WeatherReportTest, ACityWithAQuoteFindsNoRow) {
   locationAnswer_ = LocationAnswer("深'圳市");
-  WeatherRecord record = FetchWeather();
+  WeatherRecord record = FetchWeather(*state_.catalogue);
   EXPECT_EQ(record.city, "深'圳市");
   EXPECT_EQ(record.temperature, "");
   EXPECT_TRUE(weather_.requests().empty());
@@ -106,7 +115,7 @@ TEST_F(WeatherReportTest, ACityWithAQuoteFindsNoRow) {
 
 TEST_F(WeatherReportTest, TheFirstOfSeveralRowsForACityGivesTheAreaCode) {
   locationAnswer_ = LocationAnswer("广州市");
-  EXPECT_EQ(FetchWeather().temperature, "25");
+  EXPECT_EQ(FetchWeather(*state_.catalogue).temperature, "25");
   EXPECT_EQ(weather_.lastRequest().target,
             "/v3/weather/weatherInfo?city=440100&key=a3c9e1f07b5d2468ace0135797bdf024");
 }
@@ -116,7 +125,7 @@ TEST_F(WeatherReportTest, AnAnswerWithoutLivesLeavesTheWeatherEmpty) {
        {R"({"status":"0","info":"INVALID_USER_KEY","infocode":"10001"})",
         R"({"status":"1","count":"0","lives":[]})", "<html><body>502 Bad Gateway</body></html>", ""}) {
     weatherAnswer_ = answer;
-    WeatherRecord record = FetchWeather();
+    WeatherRecord record = FetchWeather(*state_.catalogue);
     EXPECT_EQ(record.temperature, "") << answer;
     EXPECT_EQ(record.windDirection, "") << answer;
     EXPECT_EQ(record.windPower, "") << answer;
@@ -128,7 +137,7 @@ TEST_F(WeatherReportTest, AnAnswerWithoutLivesLeavesTheWeatherEmpty) {
 TEST_F(WeatherReportTest, NoNetworkGivesAnEmptyRecord) {
   hosts_.hosts() = RefusingHosts();
   hosts_.apply();
-  WeatherRecord record = FetchWeather();
+  WeatherRecord record = FetchWeather(*state_.catalogue);
   EXPECT_EQ(record.temperature, "");
   EXPECT_EQ(record.windDirection, "");
   EXPECT_EQ(record.city, "");
@@ -138,7 +147,7 @@ TEST_F(WeatherReportTest, NoNetworkGivesAnEmptyRecord) {
 TEST_F(WeatherReportTest, AFailingAddressServiceStillAsksWhereTheCallerIs) {
   hosts_.hosts().ipEcho[0] = RefusingHost();
   hosts_.apply();
-  WeatherRecord record = FetchWeather();
+  WeatherRecord record = FetchWeather(*state_.catalogue);
   EXPECT_EQ(geolocation_.lastRequest().target, "/api/index?ip=&type=1");
   EXPECT_EQ(record.city, "深圳市");
   EXPECT_EQ(record.temperature, "25");
@@ -157,17 +166,17 @@ TEST(WeatherTextsTest, UnknownValuesLeaveTheUnitsAlone) {
 }
 
 TEST_F(WeatherReportTest, CurrentWeatherIsEmptyUntilARefreshInstallsOne) {
-  EXPECT_EQ(CurrentWeather().city, "");
-  RefreshWeather();  // no main window: nothing to show
-  EXPECT_EQ(CurrentWeather().temperature, "25");
-  EXPECT_EQ(CurrentWeather().city, "深圳市");
+  EXPECT_EQ(Current().city, "");
+  Refresh();  // no main window: nothing to show
+  EXPECT_EQ(Current().temperature, "25");
+  EXPECT_EQ(Current().city, "深圳市");
 }
 
 TEST_F(WeatherReportTest, ASecondRefreshReplacesTheWholeRecord) {
-  RefreshWeather();
+  Refresh();
   locationAnswer_ = LocationAnswer("拉萨市");
-  RefreshWeather();
-  WeatherRecord record = CurrentWeather();
+  Refresh();
+  WeatherRecord record = Current();
   EXPECT_EQ(record.city, "拉萨市");
   EXPECT_EQ(record.temperature, "");
   EXPECT_EQ(record.windDirection, "");
@@ -191,9 +200,9 @@ class WeatherPanelTest : public WeatherReportTest {
   </layout>
 </window>
 )";
-    MainWindow = XC_LoadLayout(ToUiText(layout).c_str(), 0);
-    ASSERT_NE(MainWindow, 0);
-    XWnd_ShowWindow(MainWindow, 5);
+    state_.mainWindow = XC_LoadLayout(ToUiText(layout).c_str(), 0);
+    ASSERT_NE(state_.mainWindow, 0);
+    XWnd_ShowWindow(state_.mainWindow, 5);
     XTest_Pump(2);
   }
 
@@ -201,8 +210,8 @@ class WeatherPanelTest : public WeatherReportTest {
   // pumps so the hand-over to the UI thread can run.
   void RefreshOnWeatherThread() {
     std::atomic<bool> done{false};
-    std::thread worker([&done] {
-      RefreshWeather();
+    std::thread worker([this, &done] {
+      Refresh();
       done = true;
     });
     DWORD start = GetTickCount();
@@ -218,7 +227,9 @@ class WeatherPanelTest : public WeatherReportTest {
     XTest_Pump(2);
   }
 
-  static AnsiText Text(int id) { return FromUiText(XShapeText_GetText(XC_GetObjectByID(MainWindow, id))); }
+  AnsiText Text(int id) const {
+    return FromUiText(XShapeText_GetText(XC_GetObjectByID(state_.mainWindow, id)));
+  }
 };
 
 TEST_F(WeatherPanelTest, RefreshShowsTemperatureCityAndWind) {
@@ -226,7 +237,7 @@ TEST_F(WeatherPanelTest, RefreshShowsTemperatureCityAndWind) {
   EXPECT_EQ(Text(1033), "25℃");
   EXPECT_EQ(Text(1031), "深圳市");
   EXPECT_EQ(Text(1035), "东北风 3级");
-  EXPECT_TRUE(XTest_RenderToPng(MainWindow, scratch_.file("weather.png").c_str()));
+  EXPECT_TRUE(XTest_RenderToPng(state_.mainWindow, scratch_.file("weather.png").c_str()));
 }
 
 TEST_F(WeatherPanelTest, NoNetworkShowsTheUnitsAlone) {
@@ -260,7 +271,7 @@ TEST_F(WeatherPanelTest, ASecondRefreshReplacesTheShownValuesCompletely) {
   EXPECT_EQ(Text(1035), "风 级");
 }
 
-// Releasing is for good, so it comes after every other case when they share one process.
+// The exit clean-up and the release of the weather, on the fixture's own state.
 class WeatherStateReleaseTest : public WeatherReportTest {
  protected:
   // Every connection opened while this is registered reports its closing here, with the city
@@ -269,7 +280,7 @@ class WeatherStateReleaseTest : public WeatherReportTest {
     sqlite3_trace_v2(
         db, SQLITE_TRACE_CLOSE,
         [](unsigned, void*, void*, void*) {
-          cityAtClose_ = CurrentWeather().city;
+          cityAtClose_ = CurrentWeather(*RegisteredLauncher()).city;
           return 0;
         },
         nullptr);
@@ -279,23 +290,25 @@ class WeatherStateReleaseTest : public WeatherReportTest {
 };
 
 TEST_F(WeatherStateReleaseTest, ExitCleanupClosesTheCatalogueBeforeItReleasesTheWeather) {
-  RefreshWeather();
+  LauncherScope registered(state_);
+  Refresh();
+  state_.catalogue->close();
   auto watch = reinterpret_cast<void (*)()>(&WatchClosing);
   sqlite3_auto_extension(watch);
-  ASSERT_TRUE(TheCatalogDb().open(scratch_.file("CONFIG.db")));
+  ASSERT_TRUE(state_.catalogue->open(scratch_.file("CONFIG.db")));
   sqlite3_cancel_auto_extension(watch);
   ExitCleanup();
   EXPECT_EQ(cityAtClose_, "深圳市");
-  EXPECT_EQ(CurrentWeather().city, "");
+  EXPECT_EQ(Current().city, "");
 }
 
 TEST_F(WeatherStateReleaseTest, AfterReleaseARefreshInstallsNothing) {
-  RefreshWeather();
-  ReleaseWeatherState();
-  EXPECT_EQ(CurrentWeather().temperature, "");
-  RefreshWeather();
-  EXPECT_EQ(CurrentWeather().temperature, "");
-  EXPECT_EQ(CurrentWeather().city, "");
+  Refresh();
+  ReleaseWeather(state_);
+  EXPECT_EQ(Current().temperature, "");
+  Refresh();
+  EXPECT_EQ(Current().temperature, "");
+  EXPECT_EQ(Current().city, "");
 }
 
 }  // namespace

@@ -5,16 +5,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "catalogue/CatalogueQueries.h"
-#include "shell/SharedState.h"
+#include "base/RunDirectory.h"
 #include "shell/main_window/MainWindow.h"
-#include "shell/startup/RunDirectory.h"
-#include "shell/startup/UiTextConversion.h"
+#include "ui/UiTextConversion.h"
 
 ScratchDirectory* MainWindowTest::scratch_ = nullptr;
+MainWindow* MainWindowTest::window_ = nullptr;
+
+LauncherState& MainWindowTest::State() {
+  return window_->state();
+}
 
 void MainWindowTest::SetUpTestSuite() {
-  if (MainWindow != 0) return;
+  if (window_ != nullptr) return;
+  window_ = new MainWindow;  // lives as long as the test program, as the launcher's does
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   scratch_ = new ScratchDirectory;
   std::filesystem::copy_file(std::string(QB_RUN_DIR) + "/CONFIG.db", scratch_->file("CONFIG.db"));
@@ -22,17 +26,17 @@ void MainWindowTest::SetUpTestSuite() {
   XInitXCGUI(u"f");
   XTest_SetRunDirectory(QB_RUN_DIR);
   XC_LoadResource(ToUiText(RunDir() + "\\资源文件\\resource.res").c_str());
-  ASSERT_TRUE(TheCatalogDb().open(scratch_->file("CONFIG.db")));
-  LoadMainWindow();
-  ASSERT_NE(MainWindow, 0);
-  XWnd_AdjustLayout(MainWindow);
-  XWnd_ShowWindow(MainWindow, 5);
+  ASSERT_TRUE(State().catalogue->open(scratch_->file("CONFIG.db")));
+  window_->load();
+  ASSERT_NE(State().mainWindow, 0);
+  XWnd_AdjustLayout(State().mainWindow);
+  XWnd_ShowWindow(State().mainWindow, 5);
   XTest_Pump(5);
 }
 
 void MainWindowTest::TearDownTestSuite() {
   // Let the clock thread see the flag and finish its hand-over before the program ends.
-  ClockRunning = false;
+  *State().clockRunning = false;
   DWORD start = GetTickCount();
   while (GetTickCount() - start < 1300) XTest_Pump(1);
 }
@@ -64,10 +68,10 @@ void MainWindowTest::ClickElement(HELE element) {
   // Moving there first lets whatever the move starts (the navigation column narrowing as the
   // pointer leaves it) finish, so the element is where the click lands.
   RECT rect = RectOf(element);
-  XTest_MouseMove(MainWindow, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  XTest_MouseMove(State().mainWindow, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   Settle();
   rect = RectOf(element);
-  XTest_Click(MainWindow, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  XTest_Click(State().mainWindow, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   Settle();
 }
 
@@ -81,11 +85,11 @@ void MainWindowTest::ScrollCardAwayAndBack(HELE list, int item) {
 }
 
 void MainWindowTest::ChooseEntry(int k) {
-  RECT tree = RectOf(XC_GetObjectByID(MainWindow, 5));
+  RECT tree = RectOf(State().element(5));
   // Entries are 30 high; the selected one is 35, and it may lie above the one clicked.
   int y = tree.top + 30 * (k - 1) + 12;
-  if (CurrentNavIndex < k) y += 5;
-  XTest_Click(MainWindow, tree.left + 20, y);
+  if (State().currentNavIndex < k) y += 5;
+  XTest_Click(State().mainWindow, tree.left + 20, y);
   Settle();
 }
 

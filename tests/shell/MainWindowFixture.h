@@ -8,8 +8,11 @@
 #include <string>
 
 #include "platform/xcgui/TestHooks.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 #include "support/ScratchDirectory.h"
+#include "ui/LauncherState.h"
+
+class MainWindow;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -30,6 +33,9 @@ class MainWindowTest : public ::testing::Test {
   // One value read straight from the catalogue copy (UTF-8 SQL).
   static std::string ReadCatalogue(const std::string& sql);
   static RECT RectOf(HXCGUI element);
+  // The state the window owns, as its screens see it.
+  static LauncherState& State();
 
   static ScratchDirectory* scratch_;
+  static MainWindow* window_;
 };

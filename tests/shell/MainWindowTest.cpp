@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "acquisition/ItemActivation.h"
-#include "catalogue/CardBehaviour.h"
-#include "catalogue/CategoryPanel.h"
+#include "base/RunDirectory.h"
+#include "cards/CardBehaviour.h"
+#include "cards/CategoryPanel.h"
+#include "cards/ItemActivation.h"
 #include "shell/MainWindowFixture.h"
-#include "shell/SharedState.h"
-#include "shell/main_window/Panels.h"
-#include "shell/startup/RunDirectory.h"
-#include "shell/startup/UiTextConversion.h"
+#include "ui/LauncherState.h"
+#include "ui/Panels.h"
+#include "ui/UiTextConversion.h"
 
 namespace {
 
@@ -40,26 +40,27 @@ int ShownMarks(HELE list) {
 
 void ExpectOnlyShown(Panel shown) {
   for (int p = 0; p < static_cast<int>(Panel::Count); ++p) {
-    EXPECT_EQ(XTest_IsElementShown(PanelRoot(static_cast<Panel>(p))) != FALSE, static_cast<Panel>(p) == shown)
+    EXPECT_EQ(XTest_IsElementShown(Launcher().panelRoots[p]) != FALSE, static_cast<Panel>(p) == shown)
         << "panel " << p;
   }
 }
 
 TEST_F(MainWindowTest, StartsOnTheHomePanelWideWithEveryPanelBuilt) {
-  EXPECT_EQ(CurrentNavIndex, 1);
-  EXPECT_EQ(NavigationExpanded, 1);
-  EXPECT_EQ(XLayout_GetWidthIn(XC_GetObjectByID(MainWindow, 7)), 150);
-  for (int p = 0; p < static_cast<int>(Panel::Count); ++p) EXPECT_NE(PanelRoot(static_cast<Panel>(p)), 0);
+  EXPECT_EQ(State().currentNavIndex, 1);
+  EXPECT_EQ(State().navigationExpanded, 1);
+  EXPECT_EQ(XLayout_GetWidthIn(XC_GetObjectByID(State().mainWindow, 7)), 150);
+  for (int p = 0; p < static_cast<int>(Panel::Count); ++p) EXPECT_NE(State().panelRoots[p], 0);
   ExpectOnlyShown(Panel::Home);
-  EXPECT_EQ(XTest_IsElementShown(XC_GetObjectByID(MainWindow, 32)), FALSE);  // search box closed
+  EXPECT_EQ(XTest_IsElementShown(XC_GetObjectByID(State().mainWindow, 32)), FALSE);  // search box closed
 }
 
 TEST_F(MainWindowTest, ChoosingAnEntryShowsItsPanelAndMakesItsListCurrent) {
   for (const EntryExpectation& expected : kEntries) {
-    HELE before = CurrentCardList;
+    HELE before = State().currentCardList;
     ChooseEntry(expected.entry);
-    EXPECT_EQ(CurrentNavIndex, expected.entry);
-    EXPECT_EQ(CurrentCardList, expected.list ? XC_GetObjectByID(MainWindow, expected.list) : before);
+    EXPECT_EQ(State().currentNavIndex, expected.entry);
+    EXPECT_EQ(State().currentCardList,
+              expected.list ? XC_GetObjectByID(State().mainWindow, expected.list) : before);
     ExpectOnlyShown(expected.panel);
   }
 }
@@ -67,18 +68,18 @@ TEST_F(MainWindowTest, ChoosingAnEntryShowsItsPanelAndMakesItsListCurrent) {
 TEST_F(MainWindowTest, EntriesSixAndSevenLeaveThePanelOnScreen) {
   ChooseEntry(3);
   ChooseEntry(6);
-  EXPECT_EQ(CurrentNavIndex, 6);
+  EXPECT_EQ(State().currentNavIndex, 6);
   ExpectOnlyShown(Panel::Image);
   ChooseEntry(7);
-  EXPECT_EQ(CurrentNavIndex, 7);
+  EXPECT_EQ(State().currentNavIndex, 7);
   ExpectOnlyShown(Panel::Image);
-  EXPECT_EQ(CurrentCardList, XC_GetObjectByID(MainWindow, 3002));
+  EXPECT_EQ(State().currentCardList, XC_GetObjectByID(State().mainWindow, 3002));
 }
 
 TEST_F(MainWindowTest, EachCategoryPanelHoldsExactlyItsRowsInTableOrder) {
   for (const EntryExpectation& expected : kEntries) {
     if (expected.category == nullptr) continue;
-    HELE list = XC_GetObjectByID(MainWindow, expected.list);
+    HELE list = XC_GetObjectByID(State().mainWindow, expected.list);
     std::string key = expected.category;
     EXPECT_EQ(std::to_string(XTest_ListItemCount(list)),
               ReadCatalogue("select count(*) from App_List where Columns = '" + key + "'"));
@@ -92,22 +93,22 @@ TEST_F(MainWindowTest, EachCategoryPanelHoldsExactlyItsRowsInTableOrder) {
 
 TEST_F(MainWindowTest, NarrowingAndWideningEndAtTheExactWidthsAndResizeTheCards) {
   ChooseEntry(2);
-  HELE column = XC_GetObjectByID(MainWindow, 7);
-  RECT tree = RectOf(XC_GetObjectByID(MainWindow, 5));
-  RECT content = RectOf(XC_GetObjectByID(MainWindow, 6));
-  XTest_MouseMove(MainWindow, (content.left + content.right) / 2, (content.top + content.bottom) / 2);
+  HELE column = XC_GetObjectByID(State().mainWindow, 7);
+  RECT tree = RectOf(XC_GetObjectByID(State().mainWindow, 5));
+  RECT content = RectOf(XC_GetObjectByID(State().mainWindow, 6));
+  XTest_MouseMove(State().mainWindow, (content.left + content.right) / 2, (content.top + content.bottom) / 2);
   XTest_Pump(2);
   EXPECT_EQ(XLayout_GetWidthIn(column), 55);
-  EXPECT_EQ(NavigationExpanded, 0);
-  RECT card = RectOf(XListView_GetTemplateObject(CurrentCardList, 0, 0, 19));
+  EXPECT_EQ(State().navigationExpanded, 0);
+  RECT card = RectOf(XListView_GetTemplateObject(State().currentCardList, 0, 0, 19));
   EXPECT_EQ(card.right - card.left, 370);
   EXPECT_EQ(card.bottom - card.top, 160);
 
-  XTest_MouseMove(MainWindow, tree.left + 10, tree.top + 10);
+  XTest_MouseMove(State().mainWindow, tree.left + 10, tree.top + 10);
   XTest_Pump(2);
   EXPECT_EQ(XLayout_GetWidthIn(column), 150);
-  EXPECT_EQ(NavigationExpanded, 1);
-  card = RectOf(XListView_GetTemplateObject(CurrentCardList, 0, 0, 19));
+  EXPECT_EQ(State().navigationExpanded, 1);
+  card = RectOf(XListView_GetTemplateObject(State().currentCardList, 0, 0, 19));
   EXPECT_EQ(card.right - card.left, 320);
   EXPECT_EQ(card.bottom - card.top, 120);
 }
@@ -132,7 +133,7 @@ TEST_F(MainWindowTest, PaddingFollowsTheWindowsRightEdge) {
 
 TEST_F(MainWindowTest, FavouriteButtonFlipsTheFlagInTheCatalogueAndTheButton) {
   ChooseEntry(2);
-  HELE list = CurrentCardList;
+  HELE list = State().currentCardList;
   HELE button = XListView_GetTemplateObject(list, 0, 1, 20);
   ASSERT_NE(button, 0);
   std::string id = CardText(list, 0, 1, 15);
@@ -155,27 +156,27 @@ TEST_F(MainWindowTest, FavouriteButtonFlipsTheFlagInTheCatalogueAndTheButton) {
 
 TEST_F(MainWindowTest, SelectingACardRevealsItsMarkAndHidesThePreviousOne) {
   ChooseEntry(3);
-  HELE list = CurrentCardList;
+  HELE list = State().currentCardList;
   ClickElement(XListView_GetTemplateObject(list, 0, 0, 19));
   HELE first = XListView_GetTemplateObject(list, 0, 0, 8);
-  EXPECT_EQ(RevealedElement, first);
+  EXPECT_EQ(State().revealedElement, first);
   EXPECT_TRUE(XTest_IsElementShown(first));
   ClickElement(XListView_GetTemplateObject(list, 0, 1, 19));
   HELE second = XListView_GetTemplateObject(list, 0, 1, 8);
-  EXPECT_EQ(RevealedElement, second);
+  EXPECT_EQ(State().revealedElement, second);
   EXPECT_TRUE(XTest_IsElementShown(second));
   EXPECT_FALSE(XTest_IsElementShown(first));
 
   // The selected card built anew after scrolling carries the mark; no other card does.
   ScrollCardAwayAndBack(list, 1);
   second = XListView_GetTemplateObject(list, 0, 1, 8);
-  EXPECT_EQ(RevealedElement, second);
+  EXPECT_EQ(State().revealedElement, second);
   EXPECT_TRUE(XTest_IsElementShown(second));
   EXPECT_EQ(ShownMarks(list), 1);
 
   // A visit to the favourites panel, which rebuilds its own list, leaves one mark only too.
   ClickElement(XListView_GetTemplateObject(list, 0, 0, 19));
-  ClickElement(MainElement(37));
+  ClickElement(State().element(37));
   ChooseEntry(2);
   ChooseEntry(3);
   ClickElement(XListView_GetTemplateObject(list, 0, 1, 19));
@@ -185,27 +186,26 @@ TEST_F(MainWindowTest, SelectingACardRevealsItsMarkAndHidesThePreviousOne) {
 
 TEST_F(MainWindowTest, AFinishedInstallReplacesTheEntrysPageAndTheBackControlDestroysIt) {
   ChooseEntry(2);
-  HELE list = XC_GetObjectByID(MainWindow, 2002);
+  HELE list = XC_GetObjectByID(State().mainWindow, 2002);
   XEle_ShowEle(list, FALSE);
   HELE older = XC_LoadLayout(ToUiText(RunDir() + "\\布局文件\\Panel\\list_Panel_search.xml").c_str(),
-                             XC_GetObjectByID(MainWindow, 2001));
+                             XC_GetObjectByID(State().mainWindow, 2001));
   ASSERT_NE(older, 0);
-  ToolPageSlot(2002) = older;
+  ToolPageSlot(State(), 2002) = older;
 
   // A download that ends while that page is shown opens its own tool in the same host.
   auto* record = new ActivationRecord;
   record->card = CardLocation(list, 0, 0);
   record->name = CardText(list, 0, 0, 11);
   record->downloadUrl = "http://127.0.0.1/none.zip";
-  record->succeeded = true;
   FinishInstall(reinterpret_cast<intptr_t>(record));
   EXPECT_EQ(XC_GetObjectType(older), 0);  // destroyed, not left on screen under the new page
-  HELE page = ToolPageSlot(2002);
+  HELE page = ToolPageSlot(State(), 2002);
   ASSERT_NE(page, 0);
   EXPECT_NE(page, older);
 
-  ClickElement(XC_GetObjectByID(MainWindow, 41));
-  EXPECT_EQ(ToolPageSlot(2002), 0);
+  ClickElement(XC_GetObjectByID(State().mainWindow, 41));
+  EXPECT_EQ(ToolPageSlot(State(), 2002), 0);
   EXPECT_EQ(XC_GetObjectType(page), 0);  // destroyed
   EXPECT_TRUE(XTest_IsElementShown(list));
 }

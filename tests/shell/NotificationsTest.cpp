@@ -1,8 +1,8 @@
 #include "shell/notifications/Notifications.h"
 
 #include "shell/MainWindowFixture.h"
-#include "shell/SharedState.h"
-#include "shell/main_window/Panels.h"
+#include "ui/LauncherState.h"
+#include "ui/Panels.h"
 
 namespace {
 
@@ -47,21 +47,21 @@ TEST(NotificationPositionTest, OpensLeftOfAndBelowThePointerAndMovesOnlyWhatWoul
 }
 
 TEST_F(MainWindowTest, NotificationWindowOpensOnceFadesInAndClosesWhenThePointerLeaves) {
-  ASSERT_EQ(NotificationWindow, 0);
-  ClickElement(MainElement(101));
-  HWINDOW window = NotificationWindow;
+  ASSERT_EQ(State().notificationWindow, 0);
+  ClickElement(State().element(101));
+  HWINDOW window = State().notificationWindow;
   ASSERT_NE(window, 0);
   EXPECT_TRUE(XTest_IsWindowShown(window));
   EXPECT_EQ(XTest_WindowAlpha(window), FadeInAlpha(45));
   EXPECT_EQ(XTest_ListItemCount(XC_GetObjectByID(window, 9)), -1) << "a tree, not a list view";
 
-  ClickElement(MainElement(101));  // a second click while it is open changes nothing
-  EXPECT_EQ(NotificationWindow, window);
+  ClickElement(State().element(101));  // a second click while it is open changes nothing
+  EXPECT_EQ(State().notificationWindow, window);
 
   XTest_MouseLeave(window);
-  for (int i = 0; i < 20 && NotificationWindow != 0; ++i) Settle();
-  EXPECT_EQ(NotificationWindow, 0);
-  EXPECT_EQ(NotificationAnimating, 0);
+  for (int i = 0; i < 20 && State().notificationWindow != 0; ++i) Settle();
+  EXPECT_EQ(State().notificationWindow, 0);
+  EXPECT_EQ(State().notificationAnimating, 0);
 }
 
 }  // namespace

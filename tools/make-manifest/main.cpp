@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/ManifestRecord.h"
-#include "acquisition/UpdateCheck.h"
-#include "shell/startup/CodePageText.h"
+#include "base/CodePageText.h"
+#include "update/ManifestRecord.h"
+#include "update/UpdateCheck.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/updater/ManifestSignature.h"
+#include "update/ManifestSignature.h"
 
 namespace fs = std::filesystem;
 

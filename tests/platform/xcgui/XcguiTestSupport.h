@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/xcgui/TestHooks.h"
-#include "shell/toolkit/xcgui.h"
+#include "platform/xcgui/xcgui.h"
 #include "support/ScratchDirectory.h"
 
 std::u16string U(const std::string& utf8);
