@@ -32,13 +32,19 @@ if [ "$do_build" = 1 ]; then
     screen_bench quillbay quillbay_standins tool_archives
 fi
 
-if [ "$mode" = small ]; then sizes=(4M); min_time=0.01; idle=5; else sizes=(4M 32M 256M 1G); min_time=0.5; idle=30; fi
+if [ "$mode" = small ]; then
+  sizes=(4M); min_time=0.01; idle=5; rounds=1; repetitions=1
+else
+  sizes=(4M 32M 256M 1G); min_time=0.2; idle=30; rounds=3; repetitions=9
+fi
 
 for size in "${sizes[@]}"; do
-  QB_BENCH_TSV="$out/engine.tsv" bash "$root/bench/engine/run.sh" "$size" "$build/bench/xldl_get" "$build/bench/range_server"
+  QB_BENCH_TSV="$out/engine.tsv" QB_BENCH_ROUNDS=$rounds bash "$root/bench/engine/run.sh" "$size" "$build/bench/xldl_get" \
+    "$build/bench/range_server"
 done
 for program in scripting_bench toolkit_bench screen_bench; do
-  "$build/bench/$program" --benchmark_min_time="$min_time" --ratios_out="$out/ratios.tsv"
+  "$build/bench/$program" --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true --ratios_out="$out/ratios.tsv"
 done
 if [ -n "${DISPLAY:-}" ]; then
   bash "$root/bench/memory/launcher_rss.sh" "$build" "$out/memory.tsv" "$out/cpu.tsv" "$idle"

@@ -1,5 +1,6 @@
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -8,8 +9,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs)
     if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
-      seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+      seconds_[run.run_name.function_name].push_back(run.real_accumulated_time / double(run.iterations));
 }
+
+namespace {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+}  // namespace
 
 void RatioReporter::Finalize() {
   ConsoleReporter::Finalize();
@@ -19,10 +28,12 @@ void RatioReporter::Finalize() {
   for (const auto& [subject, peer] : pairs_) {
     auto s = seconds_.find(subject);
     auto p = seconds_.find(peer);
-    if (s == seconds_.end() || p == seconds_.end() || p->second <= 0) continue;
-    double ratio = s->second / p->second;
+    if (s == seconds_.end() || p == seconds_.end() || s->second.empty() || p->second.empty()) continue;
+    const double subjectSeconds = Median(s->second), peerSeconds = Median(p->second);
+    if (peerSeconds <= 0) continue;
+    double ratio = subjectSeconds / peerSeconds;
     std::printf("%-40s %-40s %.2f\n", subject.c_str(), peer.c_str(), ratio);
-    if (out) out << subject << '\t' << peer << '\t' << s->second << '\t' << p->second << '\t' << ratio << '\n';
+    if (out) out << subject << '\t' << peer << '\t' << subjectSeconds << '\t' << peerSeconds << '\t' << ratio << '\n';
   }
 }
 

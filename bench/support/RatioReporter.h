@@ -1,6 +1,7 @@
 // Console reporter that closes the run with each benchmark's time as a multiple of its peer's,
 // and, when asked, writes those ratios as tab-separated lines (case, peer, subject seconds, peer
-// seconds, ratio) for the report script.
+// seconds, ratio) for the report script. With repetitions (best interleaved at random, so that a
+// busy moment of the machine falls on case and peer alike) each time is the median of them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::vector<Pair> pairs_;
   std::string ratiosFile_;
-  std::map<std::string, double> seconds_;
+  std::map<std::string, std::vector<double>> seconds_;  // per repetition
 };
 
 // Runs the registered benchmarks with a RatioReporter; `--ratios_out=FILE` (after the benchmark

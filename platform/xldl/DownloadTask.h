@@ -1,7 +1,9 @@
-// One download: a thread running a libcurl multi loop with up to kMaxConnections byte-range
-// connections into one file. The data goes to "<name>.part" with pwrite, a ResumeState beside it
-// is saved every few seconds after the data is synced, and only a complete file of the announced
-// length is synced and renamed to its final name.
+// One download: a thread running a libcurl multi loop over byte-range connections into one file.
+// It starts with one connection; when the server serves ranges and that connection alone would
+// take long, the rest of the file is split among up to SegmentPlan::kMaxConnections (a small
+// file from a fast server never pays for connections it does not need). The ranges are a
+// SegmentPlan, the file a PartFile, each answer an Answer; this class decides, in one place
+// (judge), whether a connection that ended is done, retried or ends the download.
 #pragma once
 
 #include <curl/curl.h>
@@ -15,7 +17,8 @@
 #include <vector>
 
 #include "platform/xldl/EngineStatus.h"
-#include "platform/xldl/ResumeState.h"
+#include "platform/xldl/PartFile.h"
+#include "platform/xldl/SegmentPlan.h"
 #include "platform/xldl/TaskBlocks.h"
 
 namespace xldl {
@@ -35,16 +38,23 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 class DownloadTask {
  public:
-  static constexpr int kMaxConnections = 8;
-  static constexpr int64_t kMinSegmentBytes = 256 * 1024;
   // Attempts in a row that move no byte before a segment gives up.
   static constexpr int kMaxFruitlessAttempts = 5;
   static constexpr int kCheckpointSeconds = 2;
+  // How long the first connection runs before the split is weighed, and how much longer it
+  // must be expected to take alone for more connections to be worth opening.
+  static constexpr std::chrono::milliseconds kSplitProbe{20};
+  static constexpr std::chrono::milliseconds kSplitWorth{100};
 
   explicit DownloadTask(TaskParameters parameters);
   ~DownloadTask();
   DownloadTask(const DownloadTask&) = delete;
   DownloadTask& operator=(const DownloadTask&) = delete;
+
+  // Whether more connections are worth opening for a first connection that has fetched
+  // `fetched` bytes in `running` and has `left` to go: not before kSplitProbe, and only when it
+  // would need more than kSplitWorth for the rest (or has fetched nothing to judge by).
+  static bool WorthSplitting(std::chrono::nanoseconds running, int64_t fetched, int64_t left);
 
   // Starts the worker thread once; later calls do nothing and report false.
   bool start();
@@ -54,46 +64,44 @@ class DownloadTask {
 
  private:
   struct Connection;
+  // A range's connection (null while idle) and its retry bookkeeping.
+  struct Slot {
+    std::unique_ptr<Connection> connection;
+    int fruitlessAttempts = 0;
+    std::chrono::steady_clock::time_point retryAt{};
+  };
   enum class Verdict { Done, Retry, Abort };
 
   void run();
-  int32_t prepareFiles();
   int32_t transfer();
-  int32_t finish();
-  void planSegments(int64_t totalSize);
+  int32_t restartFromZero();
   void launch(std::size_t segment);
+  void weighSplit();
   Verdict judge(Connection& connection, CURLcode code, int32_t& failCode);
   void onConnectionDone(CURLMsg* message);
+  bool acceptAnswer(Connection& connection);
   void checkpoint();
   int pollTimeoutMs() const;
   void publish(int32_t stat, int32_t failCode);
-  int64_t downloadedBytes() const;
-  bool allDone() const;
 
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
-  bool acceptResponse(Connection& connection);
-  // Whether an answer's validators, where both sides have one, name the file being fetched.
-  bool ValidatorsAgree(const Connection& connection) const;
-  int32_t restartFromZero();
 
   TaskParameters m_parameters;
-  std::string m_finalPath, m_partPath, m_statePath;
   std::thread m_thread;
   std::atomic<bool> m_stopRequested{false};
   std::atomic<bool> m_started{false};
 
   // Worker-thread state.
   MultiHandle m_multi;
-  int m_file = -1;
-  int64_t m_totalSize = -1;  // -1 until the server has told
+  PartFile m_file;
+  SegmentPlan m_plan;
+  std::vector<Slot> m_slots;  // one per range of the plan
+  int64_t m_totalSize = -1;   // -1 until the server has told
   bool m_rangesSupported = false;
   bool m_resumed = false;
+  std::chrono::steady_clock::time_point m_firstAnswerAt{};  // when ranges were first served
   std::string m_etag, m_lastModified;  // the file's validators, from the state or the first answer
-  std::vector<Segment> m_segments;
-  std::vector<int> m_fruitlessAttempts;
-  std::vector<std::chrono::steady_clock::time_point> m_retryAt;
-  std::vector<std::unique_ptr<Connection>> m_connections;  // one slot per segment, null when idle
   int32_t m_failure = kFailNone;
   int32_t m_lastHttpStatus = 0;
   std::deque<std::pair<std::chrono::steady_clock::time_point, int64_t>> m_speedSamples;

@@ -5,10 +5,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/xldl/DownloadTask.h"
 #include "platform/xldl/EngineStatus.h"
+#include "platform/xldl/ResumeState.h"
 #include "platform/xldl/ScratchDirectory.h"
+#include "platform/xldl/SegmentPlan.h"
 #include "platform/xldl/TaskBlocks.h"
 #include "platform/xldl/TestFileServer.h"
 #include "platform/xldl/XlDownload.h"
@@ -64,7 +68,9 @@ void ExpectProgressNeverGoesBack(const Outcome& outcome) {
     EXPECT_GE(step.totalDownload, downloaded);
     EXPECT_GE(step.percent, percent);
     EXPECT_LE(step.percent, 1.0f);
-    if (step.totalSize > 0) EXPECT_LE(step.totalDownload, step.totalSize);
+    if (step.totalSize > 0) {
+      EXPECT_LE(step.totalDownload, step.totalSize);
+    }
     downloaded = step.totalDownload;
     percent = step.percent;
   }
@@ -86,20 +92,66 @@ class EngineTest : public ::testing::Test {
   void leavePartialDownload();
 };
 
-TEST_F(EngineTest, DownloadsIdenticalFileOverEightRangeConnections) {
+TEST_F(EngineTest, AFileTooSmallToSplitTakesOneConnection) {
+  const std::string small = TestFileServer::RandomBody(2 * xldl::SegmentPlan::kMinSegmentBytes - 1, 3);
+  m_server.replaceBody(small);
+  m_server.throttle(16 * 1024, 5ms);  // slow enough that a larger file would be split
   Outcome outcome = Download(m_server.url(), m_dir.path(), "tool.zip");
   ASSERT_FALSE(outcome.timedOut);
   EXPECT_EQ(outcome.last.stat, kTaskComplete);
   EXPECT_EQ(outcome.last.failCode, kFailNone);
-  EXPECT_EQ(outcome.last.totalSize, static_cast<int64_t>(m_body.size()));
-  EXPECT_EQ(outcome.last.totalDownload, static_cast<int64_t>(m_body.size()));
+  EXPECT_EQ(outcome.last.totalSize, static_cast<int64_t>(small.size()));
+  EXPECT_EQ(outcome.last.totalDownload, static_cast<int64_t>(small.size()));
   EXPECT_FLOAT_EQ(outcome.last.percent, 1.0f);
-  EXPECT_EQ(outcome.last.sourcesTotal, 8);
   EXPECT_EQ(outcome.last.fileName, "tool.zip");
   EXPECT_TRUE(outcome.last.originUsable);
-  EXPECT_EQ(ScratchDirectory::Read(m_dir.file("tool.zip")), m_body);
+  EXPECT_EQ(ScratchDirectory::Read(m_dir.file("tool.zip")), small);
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("tool.zip.part")));
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("tool.zip.part.state")));
+  EXPECT_EQ(m_server.rangesSeen(), std::vector<std::string>{"bytes=0-"});
+  EXPECT_EQ(outcome.last.sourcesTotal, 1);
+  ExpectProgressNeverGoesBack(outcome);
+}
+
+// The split is weighed once the first connection has run a while, by what it has left at its pace.
+TEST(SplitTest, MoreConnectionsOnlyWhenTheRestWouldTakeLong) {
+  using namespace std::chrono;
+  using Task = xldl::DownloadTask;
+  EXPECT_FALSE(Task::WorthSplitting(5ms, 0, 100'000'000));           // too early to judge
+  EXPECT_TRUE(Task::WorthSplitting(20ms, 0, 1'000'000));             // nothing yet: a slow start
+  EXPECT_FALSE(Task::WorthSplitting(20ms, 4'000'000, 4'000'000));    // 20 ms more at this pace
+  EXPECT_TRUE(Task::WorthSplitting(20ms, 400'000, 4'000'000));       // 200 ms more
+  EXPECT_TRUE(Task::WorthSplitting(50ms, 20'000'000, 240'000'000));  // 600 ms more
+}
+
+TEST(SplitTest, WhatTheFirstRangeHasLeftIsSharedOnce) {
+  xldl::SegmentPlan plan;
+  plan.startOpen();
+  EXPECT_FALSE(plan.split());  // no length yet
+  plan.setLength(10'000'000);
+  plan[0].cursor = 1'000'000;
+  ASSERT_TRUE(plan.split());
+  ASSERT_EQ(plan.size(), 8u);
+  EXPECT_EQ(plan[0].begin, 0);
+  EXPECT_EQ(plan[0].end, 1'000'000 + 9'000'000 / 8);
+  for (std::size_t i = 1; i < plan.size(); ++i) EXPECT_EQ(plan[i].begin, plan[i - 1].end);
+  EXPECT_EQ(plan[7].end, 10'000'000);
+  EXPECT_FALSE(plan.split());
+
+  xldl::SegmentPlan small;
+  small.startOpen();
+  small.setLength(3 * xldl::SegmentPlan::kMinSegmentBytes);
+  ASSERT_TRUE(small.split());
+  EXPECT_EQ(small.size(), 3u);  // no range below the minimum
+}
+
+TEST_F(EngineTest, AFileThatWouldTakeLongIsSplitAmongEightConnections) {
+  m_server.throttle(64 * 1024, 5ms);  // about a quarter of a second on one connection
+  Outcome outcome = Download(m_server.url(), m_dir.path(), "tool.zip");
+  ASSERT_FALSE(outcome.timedOut);
+  EXPECT_EQ(outcome.last.stat, kTaskComplete);
+  EXPECT_EQ(outcome.last.sourcesTotal, 8);
+  EXPECT_EQ(ScratchDirectory::Read(m_dir.file("tool.zip")), m_body);
   EXPECT_GE(m_server.rangesSeen().size(), 8u);
   ExpectProgressNeverGoesBack(outcome);
 }
@@ -121,9 +173,11 @@ TEST_F(EngineTest, RetriesDroppedConnectionsFromWhereTheyStopped) {
   EXPECT_EQ(outcome.last.stat, kTaskComplete);
   EXPECT_EQ(ScratchDirectory::Read(m_dir.file("tool.zip")), m_body);
   ExpectProgressNeverGoesBack(outcome);
-  // A retried range starts where its dropped connection stopped, 100 KiB into its segment.
+  // The first connection was dropped 100 KiB in; its retry starts there, not at 0.
   auto ranges = m_server.rangesSeen();
-  EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=102400-393230"), ranges.end());
+  ASSERT_GE(ranges.size(), 2u);
+  EXPECT_EQ(ranges[0], "bytes=0-");
+  EXPECT_EQ(ranges[1].rfind("bytes=102400-", 0), 0u) << ranges[1];
 }
 
 TEST_F(EngineTest, DroppedWholeBodyIsResumedWithoutRanges) {
@@ -191,7 +245,9 @@ TEST_F(EngineTest, SlowServerReportsHonestSpeedAndSources) {
   for (const auto& step : outcome.history) {
     if (step.stat != kTaskDownloading) continue;
     // Once known, the total is the whole file's size at every step.
-    if (step.totalSize != 0) EXPECT_EQ(step.totalSize, static_cast<int64_t>(m_body.size()));
+    if (step.totalSize != 0) {
+      EXPECT_EQ(step.totalSize, static_cast<int64_t>(m_body.size()));
+    }
     EXPECT_LE(step.sourcesUsing, step.sourcesTotal);
     sawSpeed |= step.speed > 0;
     sawSources |= step.sourcesUsing > 1;
@@ -253,6 +309,8 @@ void EngineTest::leavePartialDownload() {
 TEST_F(EngineTest, KilledDownloadResumesAndEndsIdentical) {
   ASSERT_NO_FATAL_FAILURE(leavePartialDownload());
   std::size_t requestsBefore = m_server.rangesSeen().size();
+  auto saved = xldl::ResumeState::load(m_dir.file("tool.zip.part.state"));
+  ASSERT_TRUE(saved.has_value());
 
   m_server.throttle(64 * 1024, 0ms);
   Outcome outcome = Download(m_server.url(), m_dir.path(), "tool.zip");
@@ -261,16 +319,18 @@ TEST_F(EngineTest, KilledDownloadResumesAndEndsIdentical) {
   EXPECT_EQ(ScratchDirectory::Read(m_dir.file("tool.zip")), m_body);
   ExpectProgressNeverGoesBack(outcome);
   EXPECT_EQ(outcome.history.back().totalSize, static_cast<int64_t>(m_body.size()));
-  // Resumed ranges do not start at the segment beginnings.
+  // Each unfinished range is asked for from where the saved state says its data ends.
   auto ranges = m_server.rangesSeen();
-  int resumedRanges = 0;
-  for (std::size_t i = requestsBefore; i < ranges.size(); ++i) {
-    long long first = 0;
-    std::sscanf(ranges[i].c_str(), "bytes=%lld-", &first);
-    if (first % 393231 != 0) ++resumedRanges;  // segment boundaries are multiples of the size
-  }
-  EXPECT_GT(resumedRanges, 0);
-  for (std::size_t i = requestsBefore; i < ranges.size(); ++i) EXPECT_NE(ranges[i], "bytes=0-");
+  std::vector<std::string> expected;
+  for (const xldl::Segment& segment : saved->segments)
+    if (!segment.done())
+      expected.push_back("bytes=" + std::to_string(segment.cursor) + "-" + std::to_string(segment.end - 1));
+  std::vector<std::string> asked(ranges.begin() + static_cast<std::ptrdiff_t>(requestsBefore), ranges.end());
+  std::sort(asked.begin(), asked.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(asked, expected);
+  EXPECT_TRUE(std::any_of(saved->segments.begin(), saved->segments.end(),
+                          [](const xldl::Segment& s) { return s.cursor > s.begin; }));
 }
 
 // The same length, other bytes: the validators tell, and the download starts over rather than
@@ -286,7 +346,9 @@ TEST_F(EngineTest, AFileChangedOnTheServerBeforeAResumeIsFetchedWholeAgain) {
   EXPECT_TRUE(ScratchDirectory::Read(m_dir.file("tool.zip")) == changed) << "the file mixes two versions";
   for (const auto& step : outcome.history) {
     EXPECT_LE(step.percent, 1.0f);
-    if (step.totalSize > 0) EXPECT_LE(step.totalDownload, step.totalSize);
+    if (step.totalSize > 0) {
+      EXPECT_LE(step.totalDownload, step.totalSize);
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("tool.zip.part.state")));
 }
