@@ -36,8 +36,22 @@ const MemberFacts& FactsOf(PanelMember member) {
   return kMembers[static_cast<size_t>(member)];
 }
 
-void SetCardText(HELE list, int group, int item, const char* column, const AnsiText& value) {
-  XListView_Item_SetTextEx(list, group, item, ToUiText(column).c_str(), ToUiText(value).c_str());
+// The card texts a row gives, by the item column each goes to (made toolkit text once).
+struct CardColumn {
+  UiText name;
+  AnsiText AppRecord::*field;
+};
+const std::vector<CardColumn>& CardColumns() {
+  static const std::vector<CardColumn> columns = {
+      {ToUiText("name"), &AppRecord::Name},
+      {ToUiText("download_http"), &AppRecord::App_download_http},
+      {ToUiText("App_Install_path"), &AppRecord::App_Install_path},
+      {ToUiText("App_Launch_path"), &AppRecord::App_Launch_path},
+      {ToUiText("id"), &AppRecord::ID},
+      {ToUiText("isCollection"), &AppRecord::IsCollection},
+      {ToUiText("App_md5"), &AppRecord::App_md5},
+  };
+  return columns;
 }
 
 }  // namespace
@@ -102,16 +116,12 @@ std::vector<CardLocation> CardsShowingRow(const LauncherState& state, const Ansi
 
 void FillCardList(LauncherState& state, HELE list, const std::vector<AppRecord>& records) {
   int group = XListView_Group_AddItemText(list, ToUiText("group1").c_str(), -1);
+  const AnsiText runDir = RunDir();
   for (const AppRecord& record : records) {
-    HIMAGE cover = XImage_LoadFile(ToUiText(RunDir() + record.Cover_path).c_str(), TRUE);
+    HIMAGE cover = XImage_LoadFile(ToUiText(runDir + record.Cover_path).c_str(), TRUE);
     int item = XListView_Item_AddItemImage(list, group, cover, -1);
-    SetCardText(list, group, item, "name", record.Name);
-    SetCardText(list, group, item, "download_http", record.App_download_http);
-    SetCardText(list, group, item, "App_Install_path", record.App_Install_path);
-    SetCardText(list, group, item, "App_Launch_path", record.App_Launch_path);
-    SetCardText(list, group, item, "id", record.ID);
-    SetCardText(list, group, item, "isCollection", record.IsCollection);
-    SetCardText(list, group, item, "App_md5", record.App_md5);
+    for (const CardColumn& column : CardColumns())
+      XListView_Item_SetTextEx(list, group, item, column.name.c_str(), ToUiText(record.*column.field).c_str());
     state.cardRows.emplace_back(CardLocation(list, group, item), record.ID);
   }
 }

@@ -26,18 +26,26 @@ bool RowCursor::atEnd() const {
   return !statement_ || atEnd_;
 }
 
+int RowCursor::columnIndex(const std::string& name) const {
+  if (names_.empty()) {
+    const int count = sqlite3_column_count(statement_.get());
+    for (int i = 0; i < count; ++i) {
+      const char* columnName = sqlite3_column_name(statement_.get(), i);
+      names_.emplace_back(columnName ? columnName : "");
+    }
+  }
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (strcasecmp(names_[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
+  return -1;
+}
+
 AnsiText RowCursor::text(const AnsiText& column) const {
   if (!statement_ || !onRow_) return AnsiText();
-  std::string wanted = AnsiToUtf8(column);
-  int count = sqlite3_column_count(statement_.get());
-  for (int i = 0; i < count; ++i) {
-    const char* name = sqlite3_column_name(statement_.get(), i);
-    if (name == nullptr || strcasecmp(name, wanted.c_str()) != 0) continue;
-    const unsigned char* value = sqlite3_column_text(statement_.get(), i);
-    if (value == nullptr) return AnsiText();
-    return Utf8ToAnsiText(reinterpret_cast<const char*>(value));
-  }
-  return AnsiText();
+  const int index = columnIndex(AnsiToUtf8(column));
+  if (index < 0) return AnsiText();
+  const unsigned char* value = sqlite3_column_text(statement_.get(), index);
+  if (value == nullptr) return AnsiText();
+  return Utf8ToAnsiText(reinterpret_cast<const char*>(value));
 }
 
 void RowCursor::close() {

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/SharedTypes.h"
 
@@ -28,7 +30,11 @@ class RowCursor {
   struct Finalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
   };
+  // The column of that (UTF-8) name, compared case-insensitively; -1 when there is none.
+  int columnIndex(const std::string& name) const;
+
   std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+  mutable std::vector<std::string> names_;  // the statement's column names, read once
   bool onRow_ = false;
   bool atEnd_ = true;
 };

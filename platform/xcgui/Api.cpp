@@ -357,9 +357,10 @@ void XBtn_SetCheck(HELE button, BOOL check) {
 // ---- images and shapes ----
 
 HIMAGE XImage_LoadFile(const char16_t* file, BOOL stretch) {
-  std::string path = TextCodec::nativePath(file);
+  std::u16string name = TextCodec::fromApi(file);
   return OnUiThread([&]() -> HIMAGE {
-    Image* image = Kit().images().load(path, {}, stretch != FALSE);
+    Image* image = Kit().images().loadNamed(name, stretch != FALSE,
+                                            [](const std::u16string& n) { return TextCodec::nativePath(n.c_str()); });
     return image ? image->handle() : 0;
   });
 }
