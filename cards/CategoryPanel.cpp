@@ -76,6 +76,9 @@ void BuildCategoryPanel(LauncherState& state, PanelMember member) {
   const MemberFacts& facts = FactsOf(member);
   CardListPanel& panel = PanelOf(state, member);
   panel.root = LoadPartLayout(facts.layout, state.element(MainLayout::kPanelHost));
+  // Hidden from the start: its cards are laid out and made when it is first shown, not once
+  // for each panel while the window starts.
+  XEle_ShowEle(panel.root, FALSE);
   state.panelRoots[static_cast<size_t>(facts.panel)] = panel.root;
   panel.list = state.element(facts.listId);
   SetRequiredTemplate(XListView_SetItemTemplateXML, panel.list,
@@ -95,9 +98,6 @@ void BuildCategoryPanel(LauncherState& state, PanelMember member) {
   XLayout_SetPadding(state.element(facts.paddingId), 40, 35, 10, 10);
   XEle_RegEventC(panel.list, XE_LISTVIEW_TEMP_CREATE_END, OnCardCreated);
   XEle_RegEventC(panel.list, XE_LISTVIEW_SELECT, OnCardSelected);
-  XWnd_AdjustLayout(state.mainWindow);
-  XEle_RedrawEle(state.element(MainLayout::kContent), FALSE);
-  XEle_ShowEle(panel.root, FALSE);
 }
 
 void ClearCardList(LauncherState& state, HELE list) {

@@ -37,8 +37,10 @@ int TextWidth(TTF_Font* font, const std::string& utf8) {
 
 // The longest run of whole characters that fits with an ellipsis after it, or nothing: a label
 // cut by its box shows "更多办公…", never half a character or a sliver at a column's edge.
-std::string Elided(TTF_Font* font, const std::string& utf8, int room) {
-  if (TextWidth(font, utf8) <= room) return utf8;
+// `line` is the whole text as the text cache renders it: the line drawn next is measured by
+// rendering it once, not by shaping it twice.
+std::string Elided(TTF_Font* font, const std::string& utf8, const SDL_Surface* line, int room) {
+  if ((line ? line->w : TextWidth(font, utf8)) <= room) return utf8;
   static const std::string kEllipsis = "\u2026";
   std::string best;
   for (size_t end = 1; end <= utf8.size(); ++end) {
@@ -53,7 +55,10 @@ std::string Elided(TTF_Font* font, const std::string& utf8, int room) {
 }  // namespace
 
 void ShapeText::paintContent(Painter& painter) {
-  TTF_Font* font = Toolkit::instance().theme().font(fontSize_);
+  Theme& theme = Toolkit::instance().theme();
+  TTF_Font* font = theme.font(fontSize_);
+  if (!font || utf8_.empty()) return;
   Rect box = contentRect();
-  painter.drawText(Elided(font, utf8_, box.w), font, colour_, box, horizontal_, vertical_);
+  const SDL_Surface* line = theme.textCache().line(font, colour_, utf8_);
+  painter.drawText(Elided(font, utf8_, line, box.w), font, colour_, box, horizontal_, vertical_);
 }

@@ -25,6 +25,7 @@ bool Theme::loadResourceFile(const std::string& nativePath) {
         textCache_.clear();  // keyed on the fonts about to close
         sizes_.clear();
         fonts_.clear();
+        fontData_.reset();
       }
       defaultSize_ = size;
     }
@@ -42,7 +43,13 @@ TTF_Font* Theme::font(int size) {
   if (size <= 0) size = defaultSize_;
   auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second.get();
-  TTF_Font* opened = TTF_WasInit() ? TTF_OpenFontIndex(fontFile_.c_str(), size, 0) : nullptr;
+  if (!TTF_WasInit()) return nullptr;
+  if (!fontData_) fontData_ = std::make_unique<MappedFile>(fontFile_);
+  TTF_Font* opened = nullptr;
+  if (fontData_->data())
+    opened = TTF_OpenFontIndexRW(SDL_RWFromConstMem(fontData_->data(), int(fontData_->size())), 1, size, 0);
+  else
+    opened = TTF_OpenFontIndex(fontFile_.c_str(), size, 0);
   if (!opened) return nullptr;
   sizes_[opened] = size;
   return fonts_.emplace(size, FontPtr(opened)).first->second.get();

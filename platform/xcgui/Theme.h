@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/xcgui/Geometry.h"
+#include "platform/xcgui/MappedFile.h"
 #include "platform/xcgui/SdlHandles.h"
 #include "platform/xcgui/TextCache.h"
 
@@ -40,6 +42,7 @@ class Theme {
   Colour textColour_{0x33, 0x33, 0x33, 255};
   std::map<std::string, int> namedSizes_;
   std::map<std::string, Colour> colours_;
+  std::unique_ptr<MappedFile> fontData_;  // before fonts_: they read from it until they close
   std::map<int, FontPtr> fonts_;
   std::map<const TTF_Font*, int> sizes_;  // the size each open font was opened at
   TextCache textCache_;  // after fonts_: its entries go before the fonts they were rendered in

@@ -71,15 +71,26 @@ void Window::show(bool show) {
   if (show) render();
   native_->show(show);
   if (show) {
-    markDirty(false);  // a newly mapped window has nothing on screen yet
     // A window placed by the program keeps that place: right after mapping, the native side can
     // still report where the window was created.
     if (placed_)
       native_->move(screenPos_);
     else
       nativeMoved(native_->position());
-    render();
+    presentWhole();
   }
+}
+
+void Window::presentWhole() {
+  // A newly mapped window has nothing on screen yet. The frame drawn before mapping is handed
+  // over as it is, unless mapping gave the window a new surface or something changed since.
+  SDL_Surface* target = drawingSurface();
+  if (!target || layoutDirty_ || !dirtyAreas_.empty()) {
+    markDirty(false);
+    render();
+    return;
+  }
+  native_->present({SDL_Rect{0, 0, target->w, target->h}});
 }
 
 void Window::move(Point topLeft) {

@@ -103,6 +103,7 @@ class Window : public Element {
   Rect whole() const { return {0, 0, width_, height_}; }
   void makeFrame();
   SDL_Surface* drawingSurface();
+  void presentWhole();
   void updateHover(Element* target);
   std::vector<HXCGUI> chainOf(Element* target) const;
 
