@@ -1,23 +1,30 @@
 #include "catalogue/CatalogueQueries.h"
 
+#include <array>
+#include <iterator>
+
 namespace {
 
-AppRecord ReadRecord(const RowCursor& cursor) {
+// The record's fields in the order of AppRecord's members.
+constexpr const char* kRecordColumns[] = {
+    "Columns",    "Name",      "Version",           "NewVersion", "Cover",
+    "Cover_download_http", "Cover_path", "Cover_md5", "App_download_http", "App_md5",
+    "App_Install_path",    "App_Launch_path", "ID", "IsCollection"};
+constexpr size_t kRecordFields = std::size(kRecordColumns);
+using ColumnIndexes = std::array<int, kRecordFields>;
+
+ColumnIndexes LookUpColumns(const RowCursor& cursor) {
+  ColumnIndexes indexes{};
+  for (size_t k = 0; k < kRecordFields; ++k) indexes[k] = cursor.columnIndex(kRecordColumns[k]);
+  return indexes;
+}
+
+AppRecord ReadRecord(const RowCursor& cursor, const ColumnIndexes& at) {
   return AppRecord{
-      cursor.text("Columns"),
-      cursor.text("Name"),
-      cursor.text("Version"),
-      cursor.text("NewVersion"),
-      cursor.text("Cover"),
-      cursor.text("Cover_download_http"),
-      cursor.text("Cover_path"),
-      cursor.text("Cover_md5"),
-      cursor.text("App_download_http"),
-      cursor.text("App_md5"),
-      cursor.text("App_Install_path"),
-      cursor.text("App_Launch_path"),
-      cursor.text("ID"),
-      cursor.text("IsCollection"),
+      cursor.textAt(at[0]),  cursor.textAt(at[1]),  cursor.textAt(at[2]),  cursor.textAt(at[3]),
+      cursor.textAt(at[4]),  cursor.textAt(at[5]),  cursor.textAt(at[6]),  cursor.textAt(at[7]),
+      cursor.textAt(at[8]),  cursor.textAt(at[9]),  cursor.textAt(at[10]), cursor.textAt(at[11]),
+      cursor.textAt(at[12]), cursor.textAt(at[13]),
   };
 }
 
@@ -27,8 +34,9 @@ std::vector<AppRecord> Rows(CatalogDb& db, const AnsiText& sql,
   RowCursor cursor = db.query(sql, parameters);
   cursor.rewind();
   cursor.next();
+  const ColumnIndexes at = LookUpColumns(cursor);
   while (!cursor.atEnd()) {
-    records.push_back(ReadRecord(cursor));
+    records.push_back(ReadRecord(cursor, at));
     cursor.next();
   }
   cursor.close();

@@ -41,8 +41,11 @@ int RowCursor::columnIndex(const std::string& name) const {
 
 AnsiText RowCursor::text(const AnsiText& column) const {
   if (!statement_ || !onRow_) return AnsiText();
-  const int index = columnIndex(AnsiToUtf8(column));
-  if (index < 0) return AnsiText();
+  return textAt(columnIndex(AnsiToUtf8(column)));
+}
+
+AnsiText RowCursor::textAt(int index) const {
+  if (!statement_ || !onRow_ || index < 0) return AnsiText();
   const unsigned char* value = sqlite3_column_text(statement_.get(), index);
   if (value == nullptr) return AnsiText();
   return Utf8ToAnsiText(reinterpret_cast<const char*>(value));

@@ -24,14 +24,17 @@ class RowCursor {
   // The named column of the current row (ASCII letters compared case-insensitively); empty for
   // an unknown column, NULL, or no current row.
   AnsiText text(const AnsiText& column) const;
+  // The column of that (UTF-8) name, compared case-insensitively; -1 when there is none. A
+  // reader of many rows looks its columns up once and reads them with textAt.
+  int columnIndex(const std::string& name) const;
+  // The column at that index of the current row; empty as text() is.
+  AnsiText textAt(int index) const;
   void close();
 
  private:
   struct Finalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
   };
-  // The column of that (UTF-8) name, compared case-insensitively; -1 when there is none.
-  int columnIndex(const std::string& name) const;
 
   std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
   mutable std::vector<std::string> names_;  // the statement's column names, read once

@@ -73,19 +73,17 @@ Element* ListView::templateObject(int group, int item, int id) {
   return nullptr;
 }
 
-void ListView::adapterChanged(int group, int item, bool structure) {
-  ListViewAdapter* a = adapter();
-  if (!a) return;
+void ListView::adapterChanged(const ListViewAdapter& adapter, int group, int item, bool structure) {
   if (!structure) {
     auto it = built_.find({group, item});
     if (it != built_.end())
-      BindCells(it->second, a->itemColumns(), a->groups()[size_t(group)].items[size_t(item)]);
+      BindCells(it->second, adapter.itemColumns(), adapter.groups()[size_t(group)].items[size_t(item)]);
     invalidate();
     return;
   }
   // Appending keeps every index; anything else renumbers items, so start over.
-  bool appended = group >= 0 && (item < 0 ? group == int(a->groups().size()) - 1
-                                          : item == int(a->groups()[size_t(group)].items.size()) - 1);
+  bool appended = group >= 0 && (item < 0 ? group == int(adapter.groups().size()) - 1
+                                          : item == int(adapter.groups()[size_t(group)].items.size()) - 1);
   if (!appended) {
     dropAll();
     selected_ = hover_ = {-1, -1};

@@ -25,6 +25,8 @@ class ListView : public Element {
 
   void bindAdapter(ListViewAdapter* adapter);
   ListViewAdapter* adapter() const;
+  // The handle of the adapter set, which may have been destroyed since.
+  HXCGUI adapterHandle() const { return adapter_; }
   void setTemplate(std::unique_ptr<ItemTemplate> itemTemplate);
   void setItemSize(int width, int height);
   void setGroupHeight(int height);
@@ -37,7 +39,7 @@ class ListView : public Element {
   void scrollTo(int offset);
 
   Element* templateObject(int group, int item, int id);
-  void adapterChanged(int group, int item, bool structure);
+  void adapterChanged(const ListViewAdapter& adapter, int group, int item, bool structure);
 
   Element* findById(int id) override;
   Element* hitTest(Point p) override;

@@ -69,6 +69,6 @@ void ListViewAdapter::addView(HXCGUI view) {
 
 void ListViewAdapter::notify(int group, int item, bool structure) {
   for (HXCGUI h : views_)
-    if (auto* view = Object::lookupAs<ListView>(h); view && view->adapter() == this)
-      view->adapterChanged(group, item, structure);
+    if (auto* view = Object::lookupAs<ListView>(h); view && view->adapterHandle() == handle())
+      view->adapterChanged(*this, group, item, structure);
 }

@@ -65,22 +65,28 @@ void SurfacePainter::fillRect(const Rect& rect, Colour colour) {
     blendFill(r, colour);
 }
 
-// Source-over for one colour on ARGB8888, the same arithmetic as SDL's blend mode.
+// Source-over for one colour on ARGB8888, the same arithmetic as SDL's blend mode. Red and blue
+// share one word and green and alpha another: each channel's product (at most 255 * 255) keeps
+// to its 16-bit lane, and (x + 1 + (x >> 8)) >> 8 is x / 255 exactly over that range.
 void SurfacePainter::blendFill(const SDL_Rect& area, Colour c) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&area, &target_->clip_rect, &r)) return;
   const uint32_t a = c.a, keep = 255 - a;
-  const uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    auto* row =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch) + r.x;
-    for (int x = 0; x < r.w; ++x) {
+  const uint32_t sourceRb = (uint32_t(c.r) << 16 | c.b) * a;
+  const uint32_t sourceAg = (255u << 16 | c.g) * a;
+  auto divideLanes = [](uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
+  // Bounds in locals: stores to the pixels could otherwise alias them and keep the loop scalar.
+  const int width = r.w, top = r.y, bottom = r.y + r.h, pitch = target_->pitch;
+  auto* const first = static_cast<uint8_t*>(target_->pixels) + r.x * 4;
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(first + y * pitch);
+    for (int x = 0; x < width; ++x) {
       const uint32_t p = row[x];
-      const uint32_t pr = (sr + ((p >> 16) & 0xFF) * keep) / 255;
-      const uint32_t pg = (sg + ((p >> 8) & 0xFF) * keep) / 255;
-      const uint32_t pb = (sb + (p & 0xFF) * keep) / 255;
-      const uint32_t pa = a + (p >> 24) * keep / 255;
-      row[x] = pa << 24 | pr << 16 | pg << 8 | pb;
+      const uint32_t rb = divideLanes(sourceRb + (p & 0x00FF00FFu) * keep);
+      const uint32_t ag = divideLanes(sourceAg + ((p >> 8) & 0x00FF00FFu) * keep);
+      row[x] = ag << 8 | rb;
     }
   }
 }

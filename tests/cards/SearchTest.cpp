@@ -32,7 +32,9 @@ TEST(SearchBoxTest, ClosingMirrorsOpeningDownToNothing) {
     // Both sides truncate, so together they cover the full width or one pixel less.
     int together = SearchBoxWidth(step, true) + SearchBoxWidth(step, false);
     EXPECT_TRUE(together == 160 || together == 159) << "step " << step << ": " << together;
-    if (step > 1) EXPECT_LE(SearchBoxWidth(step, false), SearchBoxWidth(step - 1, false));
+    if (step > 1) {
+      EXPECT_LE(SearchBoxWidth(step, false), SearchBoxWidth(step - 1, false));
+    }
   }
   EXPECT_EQ(SearchBoxWidth(35, false), 0);
   EXPECT_EQ(SearchBoxAlpha(35, false), 0);
