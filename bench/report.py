@@ -4,7 +4,8 @@
 Reads from OUT_DIR: engine.tsv (engine, size, server, tool, wall s, cpu s, peak KiB), ratios.tsv
 (case, peer, case s, peer s, ratio), memory.tsv (memory, case, KiB), cpu.tsv (cpu, case, percent)
 and ocr.tsv (tool, kind, pictures, tool %, tesseract %, tool s, tesseract s, worse, fields). Writes report.md,
-engine.png, ratios.png and memory.png there.
+engine.png, ratios.png and memory.png there; report.md ends with bench/findings.md, what the
+profilers showed, written by hand.
 """
 import os
 import platform
@@ -46,9 +47,10 @@ def engine_section(out_dir, engine):
     if not engine:
         return []
     lines = ["## Download engine", "",
-             "Our engine (8 connections) against aria2c (-x8 -s8 -k1M) and curl (one connection), one file each, "
-             "synced to disk, from three servers: our loopback range server, the same capping each connection "
-             "(token bucket, no burst), and nginx.",
+             "Our engine (one connection, split into up to 8 when the first 20 ms show it pays) against aria2c "
+             "(-x8 -s8 -k1M) and curl (one connection), one file each, synced to disk, from three servers: our "
+             "loopback range server, the same capping each connection (token bucket, no burst), and nginx. "
+             "Each figure is the median of rounds in which the tools took turns.",
              "", "| server | size | tool | wall s | CPU s | peak MiB | ours / tool, wall | CPU | memory |",
              "|---|---|---|---:|---:|---:|---:|---:|---:|"]
     by_case = {}
@@ -145,6 +147,10 @@ def main():
     lines += memory_section(out_dir, rows(os.path.join(out_dir, "memory.tsv")))
     lines += cpu_section(rows(os.path.join(out_dir, "cpu.tsv")), 5 if mode == "small" else 30)
     lines += ocr_section(rows(os.path.join(out_dir, "ocr.tsv")))
+    findings = os.path.join(os.path.dirname(os.path.abspath(__file__)), "findings.md")
+    if os.path.exists(findings):
+        with open(findings, encoding="utf-8") as f:
+            lines += [f.read()]
     with open(os.path.join(out_dir, "report.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
     print(f"report: {os.path.join(out_dir, 'report.md')}")

@@ -12,6 +12,7 @@
 #   bench/engine/run.sh [SIZE] [XLDL_GET] [RANGE_SERVER]
 #   SIZE: 4M in the suite, up to 1G by hand. The programs default to the ones in build/.
 #   QB_BENCH_ROUNDS (default 3): each tool runs that many times, in turns; the medians count.
+#   QB_BENCH_SERVERS (default "loopback capped nginx"): the servers to download from.
 #   With QB_BENCH_TSV set, each measurement is also appended to that file as
 #   "engine<TAB>SIZE<TAB>server<TAB>tool<TAB>wall s<TAB>cpu s<TAB>peak KiB".
 set -euo pipefail
@@ -94,7 +95,7 @@ report() {
 ratio() { echo "scale=3; $1 / $2" | bc -l; }
 
 echo "engine benchmark: $size, $rounds rounds, 8 connections where the tool can"
-for server in loopback capped nginx; do
+for server in ${QB_BENCH_SERVERS:-loopback capped nginx}; do
   eval "url=\$url_$server"
   # The tools take turns, round after round, so that whatever else the machine does falls on all.
   for _ in $(seq "$rounds"); do

@@ -262,8 +262,8 @@ void BM_RunSearch_SqliteLikeOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartUp_MainWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUp_BareSdlWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp_MainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp_BareSdlWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelFill_1000Cards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelFill_SqliteRowsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunSearch_100kRows)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,9 @@ bool Theme::loadResourceFile(const std::string& nativePath) {
     std::string name = font.attribute("name").as_string();
     int size = font.attribute("size").as_int(defaultSize_);
     if (name == "default") {
-      if (auto file = font.attribute("file"); file && std::filesystem::exists(file.as_string(), error)) {
+      // Naming the font already open (the toolkit opens the default one at start) keeps it open.
+      if (auto file = font.attribute("file");
+          file && file.as_string() != fontFile_ && std::filesystem::exists(file.as_string(), error)) {
         fontFile_ = file.as_string();
         textCache_.clear();  // keyed on the fonts about to close
         sizes_.clear();
