@@ -39,7 +39,11 @@ else
 fi
 
 for size in "${sizes[@]}"; do
-  QB_BENCH_TSV="$out/engine.tsv" QB_BENCH_ROUNDS=$rounds bash "$root/bench/engine/run.sh" "$size" "$build/bench/xldl_get" \
+  # A small download's time is mostly process and connection start, which a busy machine
+  # stretches most: those get three times the rounds, which cost little.
+  size_rounds=$rounds
+  if [ "$mode" = full ] && { [ "$size" = 4M ] || [ "$size" = 32M ]; }; then size_rounds=$(( rounds * 3 )); fi
+  QB_BENCH_TSV="$out/engine.tsv" QB_BENCH_ROUNDS=$size_rounds bash "$root/bench/engine/run.sh" "$size" "$build/bench/xldl_get" \
     "$build/bench/range_server"
 done
 for program in scripting_bench toolkit_bench screen_bench; do
