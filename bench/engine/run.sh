@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Downloads one file with our engine (xldl_get, 8 connections), with aria2c -x8 -s8 -k1M and with
+# Downloads one file with our engine (xldl_get, up to 8 connections), with aria2c -x8 -s8 -k1M and with
 # curl (one connection), side by side in one run, from three servers: our loopback range server
 # ("loopback"), the same server capping each connection at QB_BENCH_CAP bytes a second as mirrors
 # do ("capped", default 16 MiB/s), and nginx ("nginx", through scripts/serve-dist.sh). It prints
@@ -94,7 +94,7 @@ report() {
 
 ratio() { echo "scale=3; $1 / $2" | bc -l; }
 
-echo "engine benchmark: $size, $rounds rounds, 8 connections where the tool can"
+echo "engine benchmark: $size, $rounds rounds, up to 8 connections where the tool can"
 for server in ${QB_BENCH_SERVERS:-loopback capped nginx}; do
   eval "url=\$url_$server"
   # The tools take turns, round after round, so that whatever else the machine does falls on all.
