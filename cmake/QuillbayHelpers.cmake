@@ -20,10 +20,12 @@ function(qb_embed_file target symbol file)
   target_sources(${target} PRIVATE "${src}")
 endfunction()
 
-# qb_test(name [SYSTEM] [SERIAL] [TIMEOUT s] SOURCES ... LIBS ...): one GoogleTest executable
-# whose cases ctest lists one by one. Tests run in their own scratch directory under the build tree.
+# qb_test(name [SYSTEM] [SERIAL] [SERIAL_CASES filter] [TIMEOUT s] SOURCES ... LIBS ...): one
+# GoogleTest executable whose cases ctest lists one by one. Tests run in their own scratch
+# directory under the build tree. SERIAL_CASES (a GoogleTest filter) names the cases that must run
+# alone, the others running beside other tests.
 function(qb_test name)
-  cmake_parse_arguments(T "SYSTEM;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SYSTEM;SERIAL" "TIMEOUT;SERIAL_CASES" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
@@ -40,8 +42,15 @@ function(qb_test name)
   if(T_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
+  if(T_SERIAL_CASES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_SERIAL_CASES}"
+      PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_SERIAL_CASES}"
+      PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
+  endif()
 endfunction()
 
 # qb_run_file(source destination): puts a file of the repository into the run directory
