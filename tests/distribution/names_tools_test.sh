@@ -100,30 +100,32 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v zenity >
   ffmpeg -nostdin -v error -f lavfi -i testsrc2=duration=30:size=1280x720:rate=30 -c:v libx264 -preset ultrafast \
     -pix_fmt yuv420p "$TT_DIR/会议.mp4"
   # button ID FROM_RIGHT: clicks the button that far from the right edge of window ID's bottom row.
+  # Without an id xwininfo would wait for a click on a window: a window that never came fails.
   button() {
     local x y w h
-    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    [ -n "$1" ] || return 1
+    read -r x y w h < <(timeout 10 xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
       /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
     xdotool mousemove $((x + w - $2)) $((y + h - 25)) click 1
   }
   window() {
     local id
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do  # 30 s: a loaded machine starts zenity slowly
       id=$(xdotool search --onlyvisible --name '视频压缩 - 会议.mp4' 2>/dev/null | head -n 1)
       [ -n "$id" ] && { echo "$id"; return; }
       sleep 0.2
     done
   }
-  sh "$TT_TOOL" "$TT_DIR/会议.mp4" >/dev/null 2>&1 &
+  sh "$TT_TOOL" "$TT_DIR/会议.mp4" >/dev/null 2>"$TT_DIR/cancel.err" &
   pid=$!
   options=$(window)
-  button "$options" 45                  # 确定: the quality as proposed
+  tt_expect "the options window shows (the tool said: $(cat "$TT_DIR/cancel.err"))" button "$options" 45  # 确定: the quality as proposed
   sleep 1                               # the progress window may come back under the same id
   progress=$(window)
   sleep 2
   tt_expect "ffmpeg at work 3 s in" sh -c "pgrep -a ffmpeg | grep -q 'in/会议.mp4'"
-  button "$progress" 135                # 取消
-  timeout 20 tail --pid="$pid" -f /dev/null
+  tt_expect "the progress window shows" button "$progress" 135  # 取消
+  timeout 20 tail --pid="$pid" -f /dev/null || kill -TERM "$pid" 2>/dev/null
   tt_expect "the tool ended" sh -c "! kill -0 $pid 2>/dev/null"
   tt_expect "ffmpeg ended with it" sh -c "! pgrep -a ffmpeg | grep -q 'in/会议.mp4'"
   tt_expect "no output, no part file" test -z "$(find "$TT_DIR" -maxdepth 1 -name '会议-*' -o -maxdepth 1 -name '.qbtool-part*')"
