@@ -13,13 +13,14 @@ TEST(ProcessLookupTest, FindsARunningProgramByItsFileName) {
   EXPECT_EQ(FindProcessId("QbLookupProbe.exe"), child.pid());
 }
 
+// A name of its own: the lookup searches the whole machine, where the case above may run beside it.
 TEST(ProcessLookupTest, NamesCompareWithoutCaseUnlessAsked) {
-  ChildProcess child("QbLookupProbe.exe");
-  EXPECT_TRUE(ProcessRunning("qblookupprobe.EXE"));
-  EXPECT_EQ(FindProcessId("QBLOOKUPPROBE.exe"), child.pid());
-  EXPECT_FALSE(ProcessRunning("qblookupprobe.EXE", true));
-  EXPECT_EQ(FindProcessId("QBLOOKUPPROBE.exe", true), -1);
-  EXPECT_TRUE(ProcessRunning("QbLookupProbe.exe", true));
+  ChildProcess child("QbCaseProbe.exe");
+  EXPECT_TRUE(ProcessRunning("qbcaseprobe.EXE"));
+  EXPECT_EQ(FindProcessId("QBCASEPROBE.exe"), child.pid());
+  EXPECT_FALSE(ProcessRunning("qbcaseprobe.EXE", true));
+  EXPECT_EQ(FindProcessId("QBCASEPROBE.exe", true), -1);
+  EXPECT_TRUE(ProcessRunning("QbCaseProbe.exe", true));
 }
 
 TEST(ProcessLookupTest, AbsentProgramIsNotFound) {
