@@ -39,6 +39,7 @@ struct LauncherState {
   int navigationExpanded = 1;  // 1: wide column, cards 320 x 120; 0: narrow, 370 x 160
   HELE currentCardList = 0;    // the card list of the catalogue panel shown, 0 at start
   int sidebarBusy = 0;         // 1 while the column widens or narrows
+  bool navigationWanted = true;  // where the pointer last asked the column to go
 
   std::array<HELE, static_cast<size_t>(Panel::Count)> panelRoots{};
   Panel shownPanel = Panel::Home;

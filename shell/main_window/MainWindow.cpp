@@ -151,12 +151,10 @@ void RedrawContent(const LauncherState& state) {
 }
 
 // One widening or narrowing of the navigation column, 45 eased steps.
-void AnimateNavigation(LauncherState& state, bool widening) {
+void AnimateNavigationOnce(LauncherState& state, bool widening) {
   HELE column = state.element(kNavigationColumn);
   HELE content = state.element(kContent);
   HELE host = state.element(kPanelHost);
-  if (XLayout_GetWidthIn(column) != (widening ? kNarrowWidth : kWideWidth) || state.sidebarBusy) return;
-  state.sidebarBusy = 1;
   for (int i = 1; i <= kWidthSteps; ++i) {
     XEle_SetLayoutWidth(column, 0, NavigationWidthAt(i, widening));
     XEle_AdjustLayout(content);
@@ -170,6 +168,18 @@ void AnimateNavigation(LauncherState& state, bool widening) {
   XWnd_AdjustLayout(state.mainWindow);
   XEle_RedrawEle(column, FALSE);
   XEle_RedrawEle(host, FALSE);
+}
+
+// Moves the column where the pointer asks. The pointer may leave while the column still widens
+// (or come back while it narrows): the request is kept and the column turns round when its
+// current movement ends, so it never stays wide with the pointer gone.
+void AnimateNavigation(LauncherState& state, bool widening) {
+  state.navigationWanted = widening;
+  if (state.sidebarBusy) return;
+  HELE column = state.element(kNavigationColumn);
+  state.sidebarBusy = 1;
+  while (XLayout_GetWidthIn(column) == (state.navigationWanted ? kNarrowWidth : kWideWidth))
+    AnimateNavigationOnce(state, state.navigationWanted);
   state.sidebarBusy = 0;
 }
 
