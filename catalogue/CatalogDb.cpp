@@ -19,6 +19,10 @@ bool CatalogDb::open(const AnsiText& path) {
     return false;
   }
   sqlite3_busy_timeout(handle, 2000);
+  // Every panel shown and every search scans the table again: reading the pages through a mapping
+  // spares copying each one out of the page cache. The updater replaces the file by renaming a
+  // new one over it, so the mapped file is never cut short under the launcher.
+  sqlite3_exec(handle, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
   return true;
 }
 

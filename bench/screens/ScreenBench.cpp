@@ -4,6 +4,8 @@
 // - filling a panel with 1,000 cards and drawing it beside reading the same rows with SQLite;
 // - a search by name over a catalogue of 100,000 rows to the drawn results panel beside the same
 //   LIKE query through SQLite.
+// The launcher maps its catalogue file; each SQLite peer runs twice, with SQLite's defaults and
+// with the file mapped too, so the second ratio is our code's own cost.
 // The catalogue is made by the benchmark: the shipped rows plus 1,000 video tools and 99,000
 // others, one in a hundred of them named so that the search finds it.
 #include <SDL.h>
@@ -243,21 +245,31 @@ size_t ReadRows(sqlite3* db, const char* sql, const char* parameter) {
   return rows.size();
 }
 
-void DirectQuery(benchmark::State& state, const char* sql, const char* parameter) {
+// The bare read, with SQLite's defaults or, as the launcher's catalogue does, with the file mapped.
+void DirectQuery(benchmark::State& state, const char* sql, const char* parameter, bool mapped) {
   const ScratchRun& run = LargeRun();
   sqlite3* db = nullptr;
   sqlite3_open_v2(run.catalogue().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (mapped) sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
   size_t rows = 0;
   for (auto _ : state) rows = ReadRows(db, sql, parameter);
   state.counters["rows"] = double(rows);
   sqlite3_close(db);
 }
 
+constexpr const char* kVideoRows = "select * from App_List where Columns = 'video'";
+constexpr const char* kNameLike = "select * from App_List where Name like '%' || ? || '%'";
 void BM_PanelFill_SqliteRowsOnly(benchmark::State& state) {
-  DirectQuery(state, "select * from App_List where Columns = 'video'", nullptr);
+  DirectQuery(state, kVideoRows, nullptr, false);
+}
+void BM_PanelFill_SqliteRowsMapped(benchmark::State& state) {
+  DirectQuery(state, kVideoRows, nullptr, true);
 }
 void BM_RunSearch_SqliteLikeOnly(benchmark::State& state) {
-  DirectQuery(state, "select * from App_List where Name like '%' || ? || '%'", "压缩");
+  DirectQuery(state, kNameLike, "压缩", false);
+}
+void BM_RunSearch_SqliteLikeMapped(benchmark::State& state) {
+  DirectQuery(state, kNameLike, "压缩", true);
 }
 
 }  // namespace
@@ -266,8 +278,10 @@ BENCHMARK(BM_StartUp_MainWindow)->UseManualTime()->Iterations(10)->Unit(benchmar
 BENCHMARK(BM_StartUp_BareSdlWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelFill_1000Cards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelFill_SqliteRowsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelFill_SqliteRowsMapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunSearch_100kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunSearch_SqliteLikeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunSearch_SqliteLikeMapped)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // A child draws its first frame and ends at once, leaving clean-up to the system.
@@ -294,7 +308,9 @@ int main(int argc, char** argv) {
   int exitCode = RunWithRatios(argc, argv,
                                {{"BM_StartUp_MainWindow", "BM_StartUp_BareSdlWindow"},
                                 {"BM_PanelFill_1000Cards", "BM_PanelFill_SqliteRowsOnly"},
-                                {"BM_RunSearch_100kRows", "BM_RunSearch_SqliteLikeOnly"}});
+                                {"BM_PanelFill_1000Cards", "BM_PanelFill_SqliteRowsMapped"},
+                                {"BM_RunSearch_100kRows", "BM_RunSearch_SqliteLikeOnly"},
+                                {"BM_RunSearch_100kRows", "BM_RunSearch_SqliteLikeMapped"}});
   StopClock();
   return exitCode;
 }
