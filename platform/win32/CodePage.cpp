@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/win32/IconvConverter.h"
+#include "platform/win32/Utf8Codec.h"
 #include "platform/win32/Win32.h"
 
 namespace {
@@ -24,18 +25,21 @@ const char* CharsetOf(UINT codePage) {
   }
 }
 
-// Converters are made once per thread and direction; iconv handles are not thread-safe.
-const IconvConverter& ToUtf16(UINT codePage) {
+// GBK goes through iconv, made once per thread and direction (iconv handles are not thread-safe);
+// UTF-8 through the codec beside this file.
+const IconvConverter& GbkToUtf16() {
   static const char kReplacement[] = {'\xFD', '\xFF'};  // U+FFFD little-endian
   thread_local IconvConverter gbk("CP936", "UTF-16LE", std::string(kReplacement, 2));
-  thread_local IconvConverter utf8("UTF-8", "UTF-16LE", std::string(kReplacement, 2));
-  return codePage == CP_UTF8 ? utf8 : gbk;
+  return gbk;
 }
 
-const IconvConverter& FromUtf16(UINT codePage) {
+const IconvConverter& Utf16ToGbk() {
   thread_local IconvConverter gbk("UTF-16LE", "CP936", "?");
-  thread_local IconvConverter utf8("UTF-16LE", "UTF-8", "\xEF\xBF\xBD");
-  return codePage == CP_UTF8 ? utf8 : gbk;
+  return gbk;
+}
+
+std::string AsBytes(const std::u16string& units) {
+  return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
 }
 
 // Copies a converted result out the Windows way: with capacity 0 the needed size is returned;
@@ -77,8 +81,9 @@ extern "C" int MultiByteToWideChar(UINT codePage, DWORD, const char* in, int inL
   if (CharsetOf(codePage) == nullptr || in == nullptr || outCapacity < 0) return 0;
   size_t length = inLength < 0 ? std::strlen(in) + 1 : static_cast<size_t>(inLength);
   if (length == 0) return 0;
-  std::string utf16 =
-      AllAscii(in, length) ? WidenAscii(in, length) : ToUtf16(codePage).convert(in, length, 1);
+  std::string utf16 = AllAscii(in, length)    ? WidenAscii(in, length)
+                      : codePage == CP_UTF8 ? AsBytes(Utf8ToUtf16(std::string_view(in, length)))
+                                            : GbkToUtf16().convert(in, length, 1);
   return CopyOut(utf16, out, outCapacity);
 }
 
@@ -88,9 +93,10 @@ extern "C" int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* in, int in
   if (CharsetOf(codePage) == nullptr || in == nullptr || outCapacity < 0) return 0;
   size_t units = inLength < 0 ? static_cast<size_t>(lstrlenW(in)) + 1 : static_cast<size_t>(inLength);
   if (units == 0) return 0;
-  std::string bytes = AllAscii(in, units) ? NarrowAscii(in, units)
-                                          : FromUtf16(codePage).convert(reinterpret_cast<const char*>(in),
-                                                                        units * sizeof(WCHAR), sizeof(WCHAR));
+  std::string bytes = AllAscii(in, units)    ? NarrowAscii(in, units)
+                      : codePage == CP_UTF8 ? Utf16ToUtf8(std::u16string_view(in, units))
+                                            : Utf16ToGbk().convert(reinterpret_cast<const char*>(in),
+                                                                   units * sizeof(WCHAR), sizeof(WCHAR));
   return CopyOut(bytes, out, outCapacity);
 }
 
