@@ -13,16 +13,8 @@
 
 namespace {
 
-const char* CharsetOf(UINT codePage) {
-  switch (codePage) {
-    case CP_ACP:
-    case CP_GBK:
-      return "CP936";
-    case CP_UTF8:
-      return "UTF-8";
-    default:
-      return nullptr;
-  }
+bool Supported(UINT codePage) {
+  return codePage == CP_ACP || codePage == CP_GBK || codePage == CP_UTF8;
 }
 
 // GBK goes through iconv, made once per thread and direction (iconv handles are not thread-safe);
@@ -38,23 +30,19 @@ const IconvConverter& Utf16ToGbk() {
   return gbk;
 }
 
-std::string AsBytes(const std::u16string& units) {
-  return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
-}
-
-// Copies a converted result out the Windows way: with capacity 0 the needed size is returned;
-// a buffer too small gives 0.
-template <typename Unit>
-int CopyOut(const std::string& bytes, Unit* out, int capacity) {
-  int units = static_cast<int>(bytes.size() / sizeof(Unit));
+// Copies a converted text (iconv's bytes, or the codec's units) out the Windows way: with
+// capacity 0 the needed size is returned; a buffer too small gives 0.
+template <typename Unit, typename Text>
+int CopyOut(const Text& converted, Unit* out, int capacity) {
+  int units = static_cast<int>(converted.size() * sizeof(typename Text::value_type) / sizeof(Unit));
   if (capacity == 0) return units;
   if (out == nullptr || capacity < units) return 0;
-  std::memcpy(out, bytes.data(), units * sizeof(Unit));
+  std::memcpy(out, converted.data(), units * sizeof(Unit));
   return units;
 }
 
 // Both code pages agree with UTF-16 below 0x80, and most catalogue texts (addresses, checksums,
-// numbers) are plain ASCII: those skip iconv.
+// numbers) are plain ASCII: those are widened or narrowed unit by unit.
 template <typename From>
 bool AllAscii(const From* in, size_t length) {
   for (size_t i = 0; i < length; ++i)
@@ -62,42 +50,28 @@ bool AllAscii(const From* in, size_t length) {
   return true;
 }
 
-std::string WidenAscii(const char* in, size_t length) {
-  std::string utf16(length * 2, '\0');
-  for (size_t i = 0; i < length; ++i) utf16[2 * i] = in[i];
-  return utf16;
-}
-
-std::string NarrowAscii(const WCHAR* in, size_t units) {
-  std::string bytes(units, '\0');
-  for (size_t i = 0; i < units; ++i) bytes[i] = static_cast<char>(in[i]);
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int MultiByteToWideChar(UINT codePage, DWORD, const char* in, int inLength, WCHAR* out,
                                    int outCapacity) {
-  if (CharsetOf(codePage) == nullptr || in == nullptr || outCapacity < 0) return 0;
+  if (!Supported(codePage) || in == nullptr || outCapacity < 0) return 0;
   size_t length = inLength < 0 ? std::strlen(in) + 1 : static_cast<size_t>(inLength);
   if (length == 0) return 0;
-  std::string utf16 = AllAscii(in, length)    ? WidenAscii(in, length)
-                      : codePage == CP_UTF8 ? AsBytes(Utf8ToUtf16(std::string_view(in, length)))
-                                            : GbkToUtf16().convert(in, length, 1);
-  return CopyOut(utf16, out, outCapacity);
+  if (AllAscii(in, length)) return CopyOut(std::u16string(in, in + length), out, outCapacity);
+  if (codePage == CP_UTF8) return CopyOut(Utf8ToUtf16(std::string_view(in, length)), out, outCapacity);
+  return CopyOut(GbkToUtf16().convert(in, length, 1), out, outCapacity);
 }
 
 extern "C" int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* in, int inLength, char* out,
                                    int outCapacity, const char*, BOOL* usedDefault) {
   if (usedDefault) *usedDefault = FALSE;
-  if (CharsetOf(codePage) == nullptr || in == nullptr || outCapacity < 0) return 0;
+  if (!Supported(codePage) || in == nullptr || outCapacity < 0) return 0;
   size_t units = inLength < 0 ? static_cast<size_t>(lstrlenW(in)) + 1 : static_cast<size_t>(inLength);
   if (units == 0) return 0;
-  std::string bytes = AllAscii(in, units)    ? NarrowAscii(in, units)
-                      : codePage == CP_UTF8 ? Utf16ToUtf8(std::u16string_view(in, units))
-                                            : Utf16ToGbk().convert(reinterpret_cast<const char*>(in),
-                                                                   units * sizeof(WCHAR), sizeof(WCHAR));
-  return CopyOut(bytes, out, outCapacity);
+  if (AllAscii(in, units)) return CopyOut(std::string(in, in + units), out, outCapacity);
+  if (codePage == CP_UTF8) return CopyOut(Utf16ToUtf8(std::u16string_view(in, units)), out, outCapacity);
+  return CopyOut(Utf16ToGbk().convert(reinterpret_cast<const char*>(in), units * sizeof(WCHAR), sizeof(WCHAR)), out,
+                 outCapacity);
 }
 
 extern "C" int lstrlenW(const WCHAR* text) {
