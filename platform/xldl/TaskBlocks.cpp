@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/win32/Utf8Codec.h"
+
 namespace xldl {
 namespace {
 
@@ -20,64 +22,25 @@ constexpr std::size_t kStat = 0, kFailCode = 4, kInfoFilename = 8, kTotalSize = 
                       kPercent = 1064, kSrcTotal = 1072, kSrcUsing = 1076, kHttpStatus = 1080, kSpeed = 1152,
                       kOriginUsable = 1164, kCreatingFile = 1169;
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // UTF-16LE text up to the first zero unit or the end of the field (a full field has no zero).
 std::string ReadText(const uint8_t* block, std::size_t offset, std::size_t size) {
-  std::string out;
+  std::u16string units;
   const uint8_t* p = block + offset;
   for (std::size_t i = 0; i + 1 < size; i += 2) {
-    char32_t unit = p[i] | p[i + 1] << 8;
+    const auto unit = static_cast<char16_t>(p[i] | p[i + 1] << 8);
     if (unit == 0) break;
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < size) {
-      char32_t low = p[i + 2] | p[i + 3] << 8;
-      if (low >= 0xDC00 && low < 0xE000) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    AppendUtf8(out, unit);
+    units += unit;
   }
-  return out;
+  return Utf16ToUtf8(units);
 }
 
+// As many units as the field holds; the rest of it zeros.
 void WriteText(uint8_t* block, std::size_t offset, std::size_t size, const std::string& utf8) {
   std::memset(block + offset, 0, size);
-  std::size_t at = 0;
-  auto put = [&](char32_t unit) {
-    if (at + 2 > size) return;
-    block[offset + at] = static_cast<uint8_t>(unit & 0xFF);
-    block[offset + at + 1] = static_cast<uint8_t>(unit >> 8);
-    at += 2;
-  };
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto byte = static_cast<unsigned char>(utf8[i]);
-    int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
-    for (int k = 1; k < length && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
-    i += length;
-    if (c >= 0x10000) {
-      put(0xD800 + ((c - 0x10000) >> 10));
-      put(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      put(c);
-    }
+  const std::u16string units = Utf8ToUtf16(utf8);
+  for (std::size_t k = 0; k < units.size() && 2 * k + 2 <= size; ++k) {
+    block[offset + 2 * k] = static_cast<uint8_t>(units[k] & 0xFF);
+    block[offset + 2 * k + 1] = static_cast<uint8_t>(units[k] >> 8);
   }
 }
 
