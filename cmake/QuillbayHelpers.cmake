@@ -42,15 +42,13 @@ function(qb_test name)
   if(T_SERIAL)
     set(serial TRUE)
   endif()
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   if(T_SERIAL_CASES)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_SERIAL_CASES}"
-      PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_SERIAL_CASES}"
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${T_SERIAL_CASES}"
       PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL TRUE)
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
+    list(APPEND discovery TEST_FILTER "-${T_SERIAL_CASES}")
   endif()
+  gtest_discover_tests(${name} ${discovery} PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
 endfunction()
 
 # qb_run_file(source destination): puts a file of the repository into the run directory
