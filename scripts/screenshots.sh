@@ -123,13 +123,16 @@ click 1099 30; sleep 1.5; away; shot maximised 1600x1000+0+0
 kill "$launcher" 2>/dev/null || true
 
 # A tool's four kinds of window (chooser, options, progress, result), 视频压缩 as installed.
-# window_shot NAME TITLE [NOT_ID]: the visible window of that title (other than NOT_ID, a window
-# that closes) with its frame; its id is left in $shown.
+# window_shot NAME TITLE [NOT_PID]: the visible window of that title with its frame, not one of
+# process NOT_PID (a window that closes: the next window of a title may even get its id); the
+# window's id is left in $shown and its process in $shown_pid.
 window_shot() {
   local id="" candidate
   for _ in $(seq 50); do
     for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-      [ "$candidate" != "${3:-}" ] && xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "$2" && id=$candidate
+      xprop -id "$candidate" _NET_WM_NAME 2>/dev/null | grep -qF "$2" || continue
+      [ -n "${3:-}" ] && [ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" = "$3" ] && continue
+      id=$candidate
     done
     [ -n "$id" ] && break
     sleep 0.2
@@ -138,6 +141,7 @@ window_shot() {
   sleep 0.8
   import -frame -window "$id" "$scratch/window.png" && convert "$scratch/window.png" -strip "$out/$1.png"
   shown=$id
+  shown_pid=$(xdotool getwindowpid "$id" 2>/dev/null || true)
   echo "$out/$1.png"
 }
 # press_default ID: clicks the button at the bottom right of window ID (zenity's OK).
@@ -159,9 +163,9 @@ kill "${pids[-1]}" 2>/dev/null; pkill -f 'zenity --file-selection' || true
 pids+=($!)
 window_shot tool-options "视频压缩 - 会议录像.mp4"
 press_default "$shown"
-window_shot tool-progress "视频压缩 - 会议录像.mp4" "$shown"
+window_shot tool-progress "视频压缩 - 会议录像.mp4" "$shown_pid"
 for _ in $(seq 360); do [ -e "$scratch/work/会议录像-压缩.mp4" ] && break; sleep 0.5; done
-window_shot tool-result "视频压缩 - 会议录像.mp4" "$shown"
+window_shot tool-result "视频压缩 - 会议录像.mp4" "$shown_pid"
 press_default "$shown"
 for f in "$out"/*.png; do
   size=$(stat -c %s "$f")
