@@ -1,10 +1,12 @@
 // Process snapshots and termination over /proc.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,21 @@ class ProcessObject final : public KernelObject {
   pid_t pid;
 };
 
+// A process may end while its files are read, and they then fail (ESRCH): what was read stands,
+// where a stream would throw from the middle of a snapshot.
 std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return text;
 }
 
 // The executable file name a process is known by: the last path segment of its argv[0], which
@@ -64,9 +78,9 @@ bool FillEntry(ProcessSnapshot* snapshot, PROCESSENTRY32* entry) {
 extern "C" HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
   if ((flags & TH32CS_SNAPPROCESS) == 0) return INVALID_HANDLE_VALUE;
   auto snapshot = std::make_unique<ProcessSnapshot>();
-  DIR* proc = opendir("/proc");
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), &closedir);
   if (proc == nullptr) return INVALID_HANDLE_VALUE;
-  while (dirent* item = readdir(proc)) {
+  while (dirent* item = readdir(proc.get())) {
     char* end = nullptr;
     long pid = std::strtol(item->d_name, &end, 10);
     if (pid <= 0 || *end != '\0') continue;
@@ -80,7 +94,6 @@ extern "C" HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
     std::strncpy(entry.szExeFile, name.c_str(), MAX_PATH - 1);
     snapshot->entries.push_back(entry);
   }
-  closedir(proc);
   return RegisterHandle(std::move(snapshot));
 }
 

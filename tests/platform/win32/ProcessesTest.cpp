@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/win32/Win32.h"
 
@@ -40,6 +43,36 @@ TEST(ProcessesTest, SnapshotListsAProcessByItsProgramName) {
   EXPECT_EQ(FindByName("qbsnapshotprobe.EXE"), static_cast<DWORD>(child));
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+}
+
+// Processes end while a snapshot reads their files under /proc, which then fail with ESRCH: the
+// snapshot passes over them, never throws, and still lists the process that lives on.
+TEST(ProcessesTest, ASnapshotTakenWhileProcessesComeAndGoStillListsTheLiving) {
+  pid_t steady = StartNamedSleeper("QbSteadyProbe.exe");
+  for (int i = 0; i < 200 && FindByName("QbSteadyProbe.exe") == 0; ++i) Sleep(5);
+  std::atomic<bool> stop{false};
+  std::thread churn([&] {
+    while (!stop) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        usleep(300);
+        _exit(0);
+      }
+      if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bool listed = true;
+  while (listed && std::chrono::steady_clock::now() < end) {
+    DWORD found = 0;
+    EXPECT_NO_THROW(found = FindByName("QbSteadyProbe.exe"));
+    listed = found == static_cast<DWORD>(steady);
+  }
+  stop = true;
+  churn.join();
+  kill(steady, SIGKILL);
+  waitpid(steady, nullptr, 0);
+  EXPECT_TRUE(listed) << "a snapshot missed the process that lives on";
 }
 
 TEST(ProcessesTest, TerminateEndsAnotherProcess) {
